@@ -1,0 +1,66 @@
+// Numbered output and input channels bound to the screen ("CON"), the
+// printer ("PRN", "LPT1") or a disk file. Bytes pass unchanged.
+#pragma once
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace travi {
+
+struct Console;
+
+enum class Direction {
+  output,   // created, or emptied if it exists
+  input,    // an existing disk file
+  replace,  // output to a disk file that appears whole on close: written
+            // beside the target and renamed over it (beam data files)
+};
+
+// print_to item: blanks up to `column` (1-based), after a line end when the
+// line is already past it.
+struct TabTo {
+  int column;
+};
+using PrintItem = std::variant<std::string, const char*, float, TabTo>;
+using RecordItem = std::variant<std::string, const char*, float>;
+using ReadTarget = std::variant<float*, std::string*>;
+
+// One open channel. Only channels.cpp looks inside.
+struct Channel {
+  enum class Kind { screen, printer, file_out, file_in } kind = Kind::screen;
+  std::string name;         // as given, trailing blanks removed
+  std::string path;         // file or device actually written or read
+  std::string temp_path;    // Direction::replace: renamed to path on close
+  std::FILE* file = nullptr;
+  int child_pid = -1;       // printer command
+  int column = 1;           // column of the next byte on the current line
+  std::string input;        // file_in: whole content
+  std::size_t read_pos = 0;
+};
+
+struct Channels {
+  std::map<int, Channel> open;
+  int printer_width = 80;
+  ~Channels();
+};
+
+void open_channel(Console& con, int number, const std::string& name, Direction direction);
+void close_channel(Console& con, int number);
+// Closes every channel still open (end of a run, also after an error).
+void close_all_channels(Console& con);
+
+void print_to(Console& con, int number, const std::vector<PrintItem>& items, bool line_end);
+void write_record(Console& con, int number, const std::vector<RecordItem>& items);
+void read_items(Console& con, int number, const std::vector<ReadTarget>& targets);
+void set_printer_width(Console& con, int columns);
+
+// Whether `name` (trailing blanks removed, any case) names the screen or
+// the printer.
+bool names_screen(const std::string& name);
+bool names_printer(const std::string& name);
+
+}  // namespace travi

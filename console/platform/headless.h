@@ -1,0 +1,70 @@
+// The headless backend for tests: keys from a script, a virtual clock that
+// moves only while the program waits, and everything shown kept for
+// inspection.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "console/graphics.h"
+#include "console/platform/platform.h"
+#include "console/screen.h"
+
+namespace travi {
+
+class HeadlessPlatform : public Platform {
+ public:
+  struct Tone {
+    double hertz;
+    double seconds;
+    double at;  // clock when it began
+  };
+  // A key of the script, available once the clock reaches `at` (0 = at
+  // once). Script order is kept.
+  struct ScriptedKey {
+    int key_code;
+    double at = 0;
+  };
+
+  explicit HeadlessPlatform(double clock_start = 36000.0);
+
+  // Script.
+  void push_key(int key_code, double at = 0);
+  void push_keys(const std::vector<int>& key_codes);
+  void type(const std::string& text);  // each byte as an ordinary key
+  // Modes the display accepts; every mode by default.
+  void accept_modes(std::set<int> modes) { accepted_ = std::move(modes); }
+
+  // Platform.
+  void show_text(const Screen& screen) override;
+  void show_graphics(const Framebuffer& frame) override;
+  std::optional<int> read_key(double timeout_seconds) override;
+  double clock_seconds() override;
+  void sleep(double seconds) override;
+  void tone(double hertz, double seconds) override;
+  bool accepts_display_mode(int mode) override;
+  void restore() override { restored = true; }
+
+  // Inspection.
+  std::vector<Tone> tones;
+  std::vector<int> mode_attempts;   // every accepts_display_mode asked
+  std::vector<Framebuffer> graphics_frames;
+  std::optional<Screen> last_text;
+  double elapsed = 0;               // virtual seconds since start
+  bool restored = false;
+  std::size_t keys_left() const { return script_.size(); }
+
+ private:
+  std::deque<ScriptedKey> script_;
+  std::set<int> accepted_{2, 3, 8, 11, 12};
+  double clock_start_;
+};
+
+// Thrown by read_key when the program would wait for ever for a key the
+// script lacks, so that a test ends instead of hanging.
+struct HeadlessScriptEnded {};
+
+}  // namespace travi

@@ -1,0 +1,17 @@
+// The frame of a program run: the real terminal, the error report and the
+// exit status.
+#pragma once
+
+#include <functional>
+
+namespace travi {
+
+struct Console;
+
+// Runs `body` on a Console over the real terminal. Returns 0 after a normal
+// end; after a RunError (or any other failure) restores the terminal,
+// writes the error report naming the fault and the file to standard error,
+// and returns 1.
+int run_program(const std::function<void(Console&)>& body);
+
+}  // namespace travi
