@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace travi {
@@ -61,5 +62,12 @@ bool draw_line(Console& con, float x1, float y1, float x2, float y2, LineStyle s
 // From the current point.
 bool draw_line_to(Console& con, float x2, float y2, LineStyle style = {});
 bool flood_fill(Console& con, float x, float y, int colour, std::optional<int> border = std::nullopt);
+
+// Text over the drawing, used by the screen operations in a graphics mode:
+// paints `text` from text-grid cell (row, column), each glyph filling its
+// whole cell in the default colour on background 0.
+void draw_text_cells(Console& con, int row, int column, const std::string& text);
+// The whole drawing becomes background (clear_screen in a graphics mode).
+void clear_frame(Console& con);
 
 }  // namespace travi

@@ -50,6 +50,10 @@ void set_colours(Console& con, int foreground, int background);
 void write_text(Console& con, const std::string& text, bool line_end);
 // free_number_text with the sign position, then one blank.
 void write_number(Console& con, float value, bool line_end);
+// A plain stream of bytes at the cursor, as "CON" receives it: CR goes to
+// column 1, LF to the next row, every other byte is a glyph; the screen
+// scrolls up when the stream passes the bottom row.
+void write_stream(Console& con, const std::string& bytes);
 // The character code shown at (row, column).
 int read_cell(Console& con, int row, int column);
 
