@@ -36,6 +36,9 @@ struct Screen {
   Cursor cursor;
   std::uint8_t foreground = 7;  // colours of the next write
   std::uint8_t background = 0;
+  // The last glyph filled column 80: the cursor stays there and the next
+  // glyph starts the next row, so a full bottom row does not scroll.
+  bool wrap_pending = false;
 
   Cell& at(int row, int column) { return cells[(row - 1) * SCREEN_COLUMNS + (column - 1)]; }
   const Cell& at(int row, int column) const { return cells[(row - 1) * SCREEN_COLUMNS + (column - 1)]; }

@@ -22,8 +22,8 @@ class HeadlessPlatform : public Platform {
     double seconds;
     double at;  // clock when it began
   };
-  // A key of the script, available once the clock reaches `at` (0 = at
-  // once). Script order is kept.
+  // A key of the script, available once `elapsed` reaches `at` (virtual
+  // seconds since the start; 0 = at once). Script order is kept.
   struct ScriptedKey {
     int key_code;
     double at = 0;
@@ -61,10 +61,13 @@ class HeadlessPlatform : public Platform {
   std::deque<ScriptedKey> script_;
   std::set<int> accepted_{2, 3, 8, 11, 12};
   double clock_start_;
+  long empty_polls_ = 0;  // unanswered read_key(0) in a row
 };
 
 // Thrown by read_key when the program would wait for ever for a key the
-// script lacks, so that a test ends instead of hanging.
+// script lacks, so that a test ends instead of hanging: a wait without a
+// limit on an empty script, or a polling loop that no key answers (a
+// million unanswered polls in a row while the clock stands still).
 struct HeadlessScriptEnded {};
 
 }  // namespace travi

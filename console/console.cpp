@@ -1,0 +1,14 @@
+#include "console/console.h"
+
+namespace travi {
+
+void present(Console& con) {
+  if (!con.changed) return;
+  if (con.display_mode == 0)
+    con.platform.show_text(con.screen);
+  else
+    con.platform.show_graphics(con.surface.frame);
+  con.changed = false;
+}
+
+}  // namespace travi
