@@ -78,8 +78,17 @@ void put_run(Console& con, const std::string& glyphs) {
   }
 }
 
+// A cursor left below the grid by a mode with more text rows, or set by
+// hand, must not write outside the cells.
+void keep_cursor_on_grid(Console& con) {
+  Cursor& cursor = con.screen.cursor;
+  cursor.row = std::clamp(cursor.row, 1, grid_rows(con));
+  cursor.column = std::clamp(cursor.column, 1, SCREEN_COLUMNS);
+}
+
 // Writes every byte as a glyph, wrapping at column 80.
 void put_glyphs(Console& con, std::string_view glyphs) {
+  keep_cursor_on_grid(con);
   while (!glyphs.empty()) {
     if (con.screen.wrap_pending) next_row(con);
     const std::size_t room = static_cast<std::size_t>(SCREEN_COLUMNS - con.screen.cursor.column + 1);

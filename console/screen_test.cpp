@@ -162,3 +162,62 @@ TEST_F(ScreenTest, PresentShowsOnlyWhatChanged) {
 
 }  // namespace
 }  // namespace travi
+
+namespace travi {
+namespace {
+
+// Text over a drawing: the same operations on the mode's grid of 30 rows.
+struct GraphicsTextTest : ::testing::Test {
+  HeadlessPlatform platform;
+  Console con{platform};
+  ModeInfo info{};
+
+  void SetUp() override {
+    ASSERT_TRUE(set_display_mode(con, 12));
+    info = *mode_info(12);
+  }
+
+  bool ink(int row, int column) const {
+    const Framebuffer& frame = con.surface.frame;
+    const int cell_width = frame.width / SCREEN_COLUMNS;
+    for (int y = (row - 1) * info.cell_height; y < row * info.cell_height; ++y)
+      for (int x = (column - 1) * cell_width; x < column * cell_width; ++x)
+        if (frame.at(x, y) != 0) return true;
+    return false;
+  }
+};
+
+TEST_F(GraphicsTextTest, WritesOnTheModesGridAndScrollsPastItsLastRow) {
+  ASSERT_EQ(info.text_rows, 30);
+  locate(con, 30, 1);
+  write_text(con, std::string(80, 'X'), false);
+  EXPECT_TRUE(ink(30, 1));
+  EXPECT_TRUE(ink(30, 80));
+  EXPECT_FALSE(ink(29, 1));
+  EXPECT_EQ(con.screen.cursor.row, 30);
+  EXPECT_EQ(con.screen.cursor.column, 80);
+  EXPECT_EQ(read_cell(con, 1, 1), ' ');
+
+  write_text(con, "", true);
+  EXPECT_TRUE(ink(29, 1));
+  EXPECT_FALSE(ink(30, 1));
+  EXPECT_EQ(con.screen.cursor.row, 30);
+  EXPECT_EQ(con.screen.cursor.column, 1);
+
+  clear_screen(con);
+  for (int row : {1, 29, 30}) EXPECT_FALSE(ink(row, 1)) << row;
+  EXPECT_EQ(con.screen.cursor.row, 1);
+}
+
+TEST_F(GraphicsTextTest, PresentShowsTheFrame) {
+  locate(con, 2, 5);
+  write_text(con, "M", false);
+  EXPECT_TRUE(ink(2, 5));
+  EXPECT_FALSE(ink(2, 6));
+  present(con);
+  ASSERT_FALSE(platform.graphics_frames.empty());
+  EXPECT_EQ(platform.graphics_frames.back().pixels, con.surface.frame.pixels);
+}
+
+}  // namespace
+}  // namespace travi
