@@ -29,8 +29,8 @@ int take(Keyboard& keyboard) {
   return c;
 }
 
-// Asks the platform until a character is queued; an event may queue none
-// (an assignment cannot be empty, but the guard costs nothing).
+// The next queued character, asking the platform for a key event only when
+// the queue is empty (every event queues at least one character).
 std::optional<int> fetch(Console& con, double timeout_seconds) {
   Keyboard& keyboard = con.keyboard;
   if (keyboard.pending.empty()) {
@@ -38,7 +38,6 @@ std::optional<int> fetch(Console& con, double timeout_seconds) {
     if (!event) return std::nullopt;
     enqueue_event(keyboard, *event);
   }
-  if (keyboard.pending.empty()) return std::nullopt;
   return take(keyboard);
 }
 
