@@ -1,0 +1,361 @@
+#include "console/channels.h"
+
+#include <charconv>
+#include <optional>
+#include <stdexcept>
+
+#include "console/console.h"
+#include "console/number_text.h"
+#include "console/platform/disk_files.h"
+#include "console/platform/printer.h"
+#include "console/run_error.h"
+#include "console/screen.h"
+
+namespace travi {
+namespace {
+
+std::string without_trailing_blanks(const std::string& text) {
+  std::size_t end = text.find_last_not_of(' ');
+  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+std::string device_name(const std::string& name) {
+  std::string upper = without_trailing_blanks(name);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
+Channel& channel_numbered(Console& con, int number) {
+  auto found = con.channels.open.find(number);
+  if (found == con.channels.open.end())
+    throw std::logic_error("channel " + std::to_string(number) + " is not open");
+  return found->second;
+}
+
+Channel& output_channel(Console& con, int number) {
+  Channel& channel = channel_numbered(con, number);
+  if (channel.kind == Channel::Kind::file_in)
+    throw std::logic_error("channel " + std::to_string(number) + " is open for input");
+  return channel;
+}
+
+// "PRN" and "LPT1" are one printer: channels open on it at the same time
+// share its stream, so that their bytes reach it in the order written.
+const Channel* printer_channel(const Channels& channels) {
+  for (const auto& [number, channel] : channels.open) {
+    if (channel.kind == Channel::Kind::printer) return &channel;
+  }
+  return nullptr;
+}
+
+void open_printer_channel(Channels& channels, Channel& channel) {
+  channel.kind = Channel::Kind::printer;
+  if (const Channel* sharing = printer_channel(channels)) {
+    channel.file = sharing->file;
+    channel.child_pid = sharing->child_pid;
+    channel.path = sharing->path;
+    return;
+  }
+  PrinterStream printer = open_printer(channel.name);
+  channel.file = printer.file;
+  channel.child_pid = printer.child_pid;
+  channel.path = printer.path;
+}
+
+void open_file_channel(Channel& channel, Direction direction) {
+  channel.path = channel.name;
+  switch (direction) {
+    case Direction::input:
+      channel.kind = Channel::Kind::file_in;
+      channel.input = read_file(channel.path);
+      break;
+    case Direction::output:
+      channel.kind = Channel::Kind::file_out;
+      channel.file = create_file(channel.path);
+      break;
+    case Direction::replace: {
+      channel.kind = Channel::Kind::file_out;
+      Replacement replacement = begin_replacement(channel.path);
+      channel.file = replacement.file;
+      channel.temp_path = replacement.temp_path;
+      break;
+    }
+  }
+}
+
+// The column after `bytes` written from `column`; a CR or an LF starts a
+// new line.
+int column_after(int column, const std::string& bytes) {
+  for (char c : bytes) column = (c == '\r' || c == '\n') ? 1 : column + 1;
+  return column;
+}
+
+void emit(Console& con, Channel& channel, const std::string& bytes) {
+  switch (channel.kind) {
+    case Channel::Kind::screen:
+      write_stream(con, bytes);
+      break;
+    case Channel::Kind::printer:
+      printer_write(channel.file, bytes, channel.name);
+      break;
+    case Channel::Kind::file_out:
+      write_file(channel.file, bytes, channel.name);
+      break;
+    case Channel::Kind::file_in:
+      throw std::logic_error("output to an input channel");
+  }
+  channel.column = column_after(channel.column, bytes);
+}
+
+// The channel has left `channels` already.
+void finish(Channels& channels, Channel& channel) {
+  switch (channel.kind) {
+    case Channel::Kind::screen:
+    case Channel::Kind::file_in:
+      break;
+    case Channel::Kind::file_out:
+      if (channel.temp_path.empty()) {
+        close_file(channel.file, channel.name);
+      } else {
+        finish_replacement(channel.file, channel.temp_path, channel.path);
+      }
+      break;
+    case Channel::Kind::printer:
+      if (printer_channel(channels) != nullptr) {
+        printer_flush(channel.file, channel.name);
+      } else {
+        PrinterStream printer{channel.file, channel.child_pid, channel.path};
+        close_printer(printer, channel.name);
+      }
+      break;
+  }
+}
+
+// The error path: what was written to plain files and the printer stays
+// there, a replacement that was not finished leaves the old file alone.
+void abandon(Channels& channels, Channel& channel) noexcept {
+  if (channel.kind == Channel::Kind::file_out) {
+    if (channel.temp_path.empty()) {
+      std::fclose(channel.file);
+    } else {
+      abandon_replacement(channel.file, channel.temp_path);
+    }
+  } else if (channel.kind == Channel::Kind::printer && printer_channel(channels) == nullptr) {
+    PrinterStream printer{channel.file, channel.child_pid, channel.path};
+    abandon_printer(printer);
+  }
+}
+
+void abandon_all(Channels& channels) noexcept {
+  while (!channels.open.empty()) {
+    auto first = channels.open.begin();
+    Channel channel = std::move(first->second);
+    channels.open.erase(first);
+    abandon(channels, channel);
+  }
+}
+
+// ---- Items of a data file ----
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The whole item must be a number: a sign, digits with at most one point,
+// and an exponent (E or D, a sign, digits).
+bool is_number_text(const std::string& text) {
+  std::size_t at = 0;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+  int digits = 0;
+  bool point = false;
+  for (; at < text.size(); ++at) {
+    if (is_digit(text[at])) {
+      ++digits;
+    } else if (text[at] == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0) return false;
+  if (at < text.size() && (text[at] == 'E' || text[at] == 'e' || text[at] == 'D' || text[at] == 'd')) {
+    ++at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    std::size_t exponent_start = at;
+    while (at < text.size() && is_digit(text[at])) ++at;
+    if (at == exponent_start) return false;
+  }
+  return at == text.size();
+}
+
+// Rounded once, straight from the decimal text to single precision. Too
+// small for a float gives zero; too large is no number at all.
+std::optional<float> number_from(const std::string& text) {
+  if (!is_number_text(text)) return std::nullopt;
+  std::string plain = text[0] == '+' ? text.substr(1) : text;
+  for (char& c : plain) {
+    if (c == 'D' || c == 'd') c = 'E';
+  }
+  const char* first = plain.data();
+  const char* last = first + plain.size();
+  float value = 0;
+  auto [end, error] = std::from_chars(first, last, value);
+  if (error == std::errc()) return value;
+  double wide = 0;
+  std::from_chars(first, last, wide);
+  if (wide > -1 && wide < 1) return wide < 0 ? -0.0f : 0.0f;
+  return std::nullopt;
+}
+
+struct Reader {
+  const std::string& text;
+  std::size_t& at;
+
+  bool at_end() const { return at >= text.size(); }
+  bool at_line_end() const {
+    return text.compare(at, 1, "\n") == 0 || text.compare(at, 2, "\r\n") == 0;
+  }
+  // Blanks, and empty lines between items.
+  void skip_to_item() {
+    for (;;) {
+      while (!at_end() && text[at] == ' ') ++at;
+      if (at_end() || !at_line_end()) return;
+      at += text[at] == '\r' ? 2 : 1;
+    }
+  }
+  // After the item: anything up to the separator, then the separator.
+  void skip_separator() {
+    std::size_t separator = text.find_first_of(",\n", at);
+    at = separator == std::string::npos ? text.size() : separator + 1;
+  }
+  std::string quoted_item() {
+    std::size_t open = at;
+    std::size_t close = text.find('"', open + 1);
+    std::size_t line_end = text.find('\n', open + 1);
+    if (close == std::string::npos || close > line_end) {
+      // An unclosed quote ends with its line.
+      std::size_t end = line_end == std::string::npos ? text.size() : line_end;
+      if (end > open + 1 && text[end - 1] == '\r') --end;
+      at = end;
+      skip_separator();
+      return text.substr(open + 1, end - open - 1);
+    }
+    at = close + 1;
+    skip_separator();
+    return text.substr(open + 1, close - open - 1);
+  }
+  std::string plain_item() {
+    std::size_t start = at;
+    std::size_t end = text.find_first_of(",\n", start);
+    if (end == std::string::npos) end = text.size();
+    std::size_t item_end = end;
+    if (item_end < text.size() && text[item_end] == '\n' && item_end > start && text[item_end - 1] == '\r')
+      --item_end;
+    at = end;
+    skip_separator();
+    return without_trailing_blanks(text.substr(start, item_end - start));
+  }
+};
+
+std::string next_item(Channel& channel) {
+  Reader reader{channel.input, channel.read_pos};
+  reader.skip_to_item();
+  if (reader.at_end()) throw RunError("input past end of file", channel.name);
+  return channel.input[channel.read_pos] == '"' ? reader.quoted_item() : reader.plain_item();
+}
+
+}  // namespace
+
+Channels::~Channels() { abandon_all(*this); }
+
+bool names_screen(const std::string& name) { return device_name(name) == "CON"; }
+
+bool names_printer(const std::string& name) {
+  std::string device = device_name(name);
+  return device == "PRN" || device == "LPT1";
+}
+
+void open_channel(Console& con, int number, const std::string& name, Direction direction) {
+  if (con.channels.open.count(number) != 0)
+    throw std::logic_error("channel " + std::to_string(number) + " is already open");
+  Channel channel;
+  channel.name = without_trailing_blanks(name);
+  if (channel.name.empty()) throw RunError("missing file name", "");
+  if (direction != Direction::input && names_screen(channel.name)) {
+    channel.kind = Channel::Kind::screen;
+  } else if (direction != Direction::input && names_printer(channel.name)) {
+    open_printer_channel(con.channels, channel);
+  } else {
+    open_file_channel(channel, direction);
+  }
+  con.channels.open.emplace(number, std::move(channel));
+}
+
+void close_channel(Console& con, int number) {
+  Channel channel = std::move(channel_numbered(con, number));
+  con.channels.open.erase(number);
+  finish(con.channels, channel);
+}
+
+void close_all_channels(Console& con) { abandon_all(con.channels); }
+
+void print_to(Console& con, int number, const std::vector<PrintItem>& items, bool line_end) {
+  Channel& channel = output_channel(con, number);
+  std::string bytes;
+  int column = channel.column;
+  auto append = [&](const std::string& text) {
+    bytes += text;
+    column = column_after(column, text);
+  };
+  for (const PrintItem& item : items) {
+    if (const auto* text = std::get_if<std::string>(&item)) {
+      append(*text);
+    } else if (const auto* chars = std::get_if<const char*>(&item)) {
+      append(*chars);
+    } else if (const auto* value = std::get_if<float>(&item)) {
+      append(free_number_text(*value, true) + " ");
+    } else {
+      int target = std::get<TabTo>(item).column;
+      if (column > target) append("\r\n");
+      if (target > column) append(std::string(target - column, ' '));
+    }
+  }
+  if (line_end) append("\r\n");
+  emit(con, channel, bytes);
+}
+
+void write_record(Console& con, int number, const std::vector<RecordItem>& items) {
+  Channel& channel = output_channel(con, number);
+  std::string line;
+  for (const RecordItem& item : items) {
+    if (&item != &items.front()) line += ',';
+    if (const auto* text = std::get_if<std::string>(&item)) {
+      line += '"' + *text + '"';
+    } else if (const auto* chars = std::get_if<const char*>(&item)) {
+      line += '"' + std::string(*chars) + '"';
+    } else {
+      line += free_number_text(std::get<float>(item), false);
+    }
+  }
+  emit(con, channel, line + "\r\n");
+}
+
+void read_items(Console& con, int number, const std::vector<ReadTarget>& targets) {
+  Channel& channel = channel_numbered(con, number);
+  if (channel.kind != Channel::Kind::file_in)
+    throw std::logic_error("channel " + std::to_string(number) + " is not open for input");
+  for (const ReadTarget& target : targets) {
+    std::string item = next_item(channel);
+    if (std::string* const* text = std::get_if<std::string*>(&target)) {
+      **text = item;
+    } else {
+      std::optional<float> value = number_from(item);
+      if (!value) throw RunError("not a number", channel.name);
+      *std::get<float*>(target) = *value;
+    }
+  }
+}
+
+void set_printer_width(Console& con, int columns) { con.channels.printer_width = columns; }
+
+}  // namespace travi
