@@ -44,7 +44,7 @@ inline SoilBeamData single_column_beam(int unit_system = 1) {
   return data;
 }
 
-// Fifteen columns labelled 101..115 on 3 m spans, loads varying along.
+// Fifteen columns labelled 11..25 on 3 m spans, loads varying along.
 inline SoilBeamData fifteen_column_beam(int unit_system = 1) {
   SoilBeamData data;
   data.base_width = 2.5f;
@@ -56,7 +56,7 @@ inline SoilBeamData fifteen_column_beam(int unit_system = 1) {
   data.segment_length[0] = 1.5f;
   data.segment_length[15] = 0.75f;
   for (int i = 1; i <= 15; ++i) {
-    data.column_number[i] = static_cast<float>(100 + i);
+    data.column_number[i] = static_cast<float>(10 + i);
     if (i < 15) data.segment_length[i] = 3;
     data.column_force[i] = static_cast<float>(60 + 10 * (i % 4));
     data.column_couple[i] = static_cast<float>((i % 3) - 1) * 4.5f;
