@@ -1,0 +1,65 @@
+#include "lorvante/solution.h"
+
+#include "console/channels.h"
+#include "console/console.h"
+#include "console/graphics.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "lorvante/beam_file.h"
+#include "lorvante/diagrams.h"
+#include "lorvante/report.h"
+#include "lorvante/winkler_solver.h"
+
+namespace lorvante {
+namespace {
+
+constexpr int DATA_CHANNEL = 1;
+
+void show_diagrams_or_notice(travi::Console& con, int graphics_mode, const SoilBeamData& data,
+                             const SoilBeamSolution& solution) {
+  if (graphics_mode != 0) {
+    travi::set_display_mode(con, graphics_mode);
+    show_diagrams(con, graphics_mode, data, solution);
+    return;
+  }
+  travi::write_text(con, "", true);
+  travi::write_text(con, "Impossibile visualizzare i diagrammi", true);
+  // The title frame replaces it at once; shown here so that it reaches the
+  // terminal at all.
+  travi::present(con);
+}
+
+// A beam that cannot be solved gets no report: the reason stays on the
+// screen until a key is pressed, since the title frame follows.
+void refuse(travi::Console& con, const std::string& message) {
+  travi::clear_screen(con);
+  travi::locate(con, 12, 1);
+  travi::write_text(con, message, true);
+  travi::locate(con, 25, 1);
+  travi::write_text(con, "premere un tasto per continuare", false);
+  travi::wait_key(con);
+}
+
+}  // namespace
+
+void run_solution(travi::Console& con, int unit_system, int graphics_mode, std::string& data_file_name) {
+  const std::string destination = ask_file_names(con, data_file_name);
+  travi::open_channel(con, DATA_CHANNEL, data_file_name, travi::Direction::input);
+  travi::open_channel(con, REPORT_CHANNEL, destination, travi::Direction::output);
+  const SoilBeamData data = read_beam_data(con, DATA_CHANNEL, unit_system);
+
+  SoilBeamSolution solution;
+  const std::string refusal = solve_soil_beam(data, solution);
+  if (refusal.empty()) {
+    write_report_heading(con, data, solution, unit_system);
+    write_results_table(con, data, solution, unit_system);
+    show_diagrams_or_notice(con, graphics_mode, data, solution);
+  } else {
+    refuse(con, refusal);
+  }
+
+  travi::close_channel(con, DATA_CHANNEL);
+  travi::close_channel(con, REPORT_CHANNEL);
+}
+
+}  // namespace lorvante

@@ -1,0 +1,90 @@
+#include "lorvante/solution.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/graphics.h"
+#include "console/keyboard.h"
+#include "console/platform/headless.h"
+#include "console/screen.h"
+#include "lorvante/beam_test_support.h"
+
+namespace lorvante {
+namespace {
+
+using testing::fixture_path;
+using testing::read_file;
+using testing::ScratchFolder;
+
+struct SolutionRun {
+  ScratchFolder folder;
+  travi::HeadlessPlatform platform;
+  travi::Console con{platform};
+  std::string data_file_name;
+
+  // Answers the two names, then the keys that follow them, and runs the
+  // solution path.
+  void solve(const std::string& data_file, const std::string& destination, int unit_system, int graphics_mode,
+             const std::vector<int>& later_keys = {}) {
+    platform.type(data_file + "\r" + destination + "\r");
+    platform.push_keys(later_keys);
+    run_solution(con, unit_system, graphics_mode, data_file_name);
+  }
+
+  std::string row(int row) {
+    std::string text;
+    for (int column = 1; column <= travi::SCREEN_COLUMNS; ++column)
+      text += static_cast<char>(travi::read_cell(con, row, column));
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+  }
+};
+
+TEST(Solution, SolvesTheStoredBeamReportsAndDrawsThreeDiagrams) {
+  SolutionRun run;
+  run.folder.add("example_beam.dat", "beam.dat");
+  run.solve("beam.dat", "out.txt", 1, 12, {' ', travi::KEY_ENTER, travi::KEY_PGDN});
+  EXPECT_EQ(run.data_file_name, "beam.dat");
+  EXPECT_EQ(read_file("out.txt"), read_file(fixture_path("report_example_technical.txt")));
+  EXPECT_EQ(run.platform.graphics_frames.size(), 3u);
+  EXPECT_EQ(run.platform.keys_left(), 0u);
+  EXPECT_EQ(travi::display_mode(run.con), 12);
+  EXPECT_TRUE(run.con.channels.open.empty());
+}
+
+TEST(Solution, WithoutGraphicsWritesTheNoticeOnTheScreen) {
+  SolutionRun run;
+  run.folder.add("example_beam.dat", "beam.dat");
+  run.solve("beam.dat", "out.txt", 2, 0);
+  EXPECT_EQ(read_file("out.txt"), read_file(fixture_path("report_example_international.txt")));
+  EXPECT_EQ(run.row(1), "");
+  EXPECT_EQ(run.row(2), "Impossibile visualizzare i diagrammi");
+  EXPECT_TRUE(run.platform.graphics_frames.empty());
+  EXPECT_EQ(run.platform.keys_left(), 0u);
+  EXPECT_TRUE(run.con.channels.open.empty());
+  // The title frame follows at once: the notice is shown before it.
+  ASSERT_TRUE(run.platform.last_text.has_value());
+  std::string shown;
+  for (int column = 1; column <= 36; ++column) shown += static_cast<char>(run.platform.last_text->at(2, column).code);
+  EXPECT_EQ(shown, "Impossibile visualizzare i diagrammi");
+}
+
+// A beam of no width would divide by zero: no report, the reason on the
+// screen until a key.
+TEST(Solution, DegenerateBeamIsRefusedWithoutAReport) {
+  SolutionRun run;
+  std::ofstream("flat.dat", std::ios::binary) << "0,.0625,300000,1\r\n1\r\n1\r\n1\r\n5,10\r\n100,0\r\n";
+  run.solve("flat.dat", "out.txt", 1, 12, {'x'});
+  EXPECT_EQ(read_file("out.txt"), "");
+  EXPECT_EQ(run.row(12), "Dati non validi: la larghezza della trave deve essere maggiore di zero");
+  EXPECT_EQ(run.row(25), "premere un tasto per continuare");
+  EXPECT_EQ(run.platform.keys_left(), 0u);
+  EXPECT_TRUE(run.platform.graphics_frames.empty());
+  EXPECT_TRUE(run.con.channels.open.empty());
+}
+
+}  // namespace
+}  // namespace lorvante
