@@ -1,0 +1,157 @@
+#include "mirdasco/report.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <unistd.h>
+
+#include "console/console.h"
+#include "console/platform/headless.h"
+#include "mirdasco/solver.h"
+
+namespace mirdasco {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+fs::path fixture(const std::string& name) { return fs::path(TRAVI_SOURCE_DIR) / "mirdasco" / "testdata" / name; }
+
+std::string padded_heading(const std::string& text) {
+  std::string heading = text;
+  heading.resize(60, ' ');
+  return heading;
+}
+
+// The two 5 m spans of 30 x 50 cm under 2 per metre, E = 300000.
+BeamData two_spans(int unit_system) {
+  BeamData beam;
+  beam.unit_system = unit_system;
+  beam.span_count = 2;
+  beam.elastic_modulus = 300000;
+  beam.heading = padded_heading("TRAVE DI PROVA SU TRE APPOGGI");
+  for (int i = 1; i <= 2; ++i) {
+    beam.span_length[i] = 5;
+    beam.web_width[i] = 30;
+    beam.total_height[i] = 50;
+    beam.span_load[i] = 2;
+  }
+  return beam;
+}
+
+BeamData one_span() {
+  BeamData beam;
+  beam.unit_system = 2;
+  beam.span_count = 1;
+  beam.elastic_modulus = 30000;
+  beam.heading = padded_heading("Trave a T, una campata, momenti agli estremi");
+  beam.span_length[1] = 6.4f;
+  beam.web_width[1] = 30;
+  beam.total_height[1] = 60;
+  beam.flange_overhang[1] = 25;
+  beam.flange_thickness[1] = 12;
+  beam.span_load[1] = 18.5f;
+  beam.support_moment[1] = -12;
+  beam.support_moment[2] = 20;
+  return beam;
+}
+
+BeamData sixteen_spans() {
+  BeamData beam;
+  beam.unit_system = 1;
+  beam.span_count = 16;
+  beam.elastic_modulus = 250000;
+  beam.heading = padded_heading("SOLAIO SU SEDICI CAMPATE");
+  for (int i = 1; i <= 16; ++i) {
+    beam.span_length[i] = 3.0f + 0.25f * static_cast<float>(i % 5);
+    beam.web_width[i] = 20.0f + 10.0f * static_cast<float>(i % 2);
+    beam.total_height[i] = 40.0f + 5.0f * static_cast<float>(i % 3);
+    beam.flange_overhang[i] = i % 4 == 0 ? 30.0f : 0.0f;
+    beam.flange_thickness[i] = i % 4 == 0 ? 6.0f : 0.0f;
+    beam.span_load[i] = i == 7 ? -1.5f : 2.0f + 0.5f * static_cast<float>(i % 3);
+  }
+  beam.support_moment[1] = 1.5f;
+  beam.support_moment[9] = -4;
+  beam.support_moment[17] = 2.25f;
+  return beam;
+}
+
+class ReportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("mirdasco_report_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    ::unsetenv("TRAVI_PRINTER");
+    fs::remove_all(dir_);
+  }
+
+  // The bytes of `cycles` reports of `beam` sent to `destination`; a
+  // printer is a file under the test's folder.
+  std::string report(const BeamData& beam, const std::string& destination, int cycles = 1) {
+    // A printer keeps what it was sent: every report goes to a fresh one.
+    const fs::path printed = dir_ / ("printer" + std::to_string(++printers_) + ".out");
+    ::setenv("TRAVI_PRINTER", printed.c_str(), 1);
+    const bool printer = destination == "PRN" || destination == "LPT1";
+    const fs::path out = printer ? printed : dir_ / destination;
+    travi::HeadlessPlatform platform;
+    travi::Console con(platform);
+    travi::open_channel(con, REPORT_CHANNEL, printer ? destination : out.string(), travi::Direction::output);
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+      BeamResults results;
+      solve_beam(beam, results);
+      write_report_data(con, beam, results, destination);
+      write_report_results(con, beam, results);
+    }
+    printer_width_ = con.channels.printer_width;
+    travi::close_channel(con, REPORT_CHANNEL);
+    return read_bytes(out);
+  }
+
+  fs::path dir_;
+  int printer_width_ = 0;
+  int printers_ = 0;
+};
+
+TEST_F(ReportTest, MatchesFixturesByteForByte) {
+  struct Case {
+    BeamData beam;
+    const char* destination;
+    const char* fixture;
+  };
+  const Case cases[] = {
+      {two_spans(1), "RISULT.TXT", "report_two_spans_technical.txt"},
+      {two_spans(2), "RISULT.TXT", "report_two_spans_international.txt"},
+      {one_span(), "RISULT.TXT", "report_one_span.txt"},
+      {sixteen_spans(), "PRN", "report_sixteen_spans_printer.txt"},
+  };
+  for (const auto& c : cases) {
+    const std::string expected = read_bytes(fixture(c.fixture));
+    ASSERT_FALSE(expected.empty()) << c.fixture;
+    EXPECT_EQ(report(c.beam, c.destination), expected) << c.fixture;
+  }
+}
+
+TEST_F(ReportTest, PrinterSetUpOnlyForThePrinterAndAtEveryReport) {
+  const std::string to_printer = read_bytes(fixture("report_sixteen_spans_printer.txt"));
+  const std::string setup = "\x1b" "M\r\n";
+  ASSERT_EQ(to_printer.substr(0, 4), setup);
+
+  EXPECT_EQ(report(sixteen_spans(), "LPT1"), to_printer);
+  EXPECT_EQ(printer_width_, 96);
+  EXPECT_EQ(report(sixteen_spans(), "PRN", 2), to_printer + to_printer);
+  EXPECT_EQ(report(sixteen_spans(), "SOLAIO.TXT"), to_printer.substr(4));
+  EXPECT_EQ(printer_width_, 80);
+}
+
+}  // namespace
+}  // namespace mirdasco
