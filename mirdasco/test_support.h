@@ -1,0 +1,72 @@
+// Test support: a headless console that keeps what row 25 showed at every
+// tone (the refusal messages live only for a pause), readers of cells and
+// key scripts.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/keyboard.h"
+#include "console/platform/headless.h"
+
+namespace mirdasco::testing {
+
+inline constexpr int ENTER = travi::KEY_ENTER;
+inline constexpr int PGDN = travi::KEY_PGDN;
+inline constexpr int PGUP = travi::KEY_PGUP;
+inline constexpr int UP = travi::KEY_UP;
+inline constexpr int HOME = travi::KEY_HOME;
+inline constexpr int INS = travi::KEY_INS;
+inline constexpr int DEL = travi::KEY_DEL;
+inline constexpr int LEFT = travi::KEY_LEFT;
+inline constexpr int RIGHT = travi::KEY_RIGHT;
+inline constexpr int DITTO = travi::KEY_DITTO;
+
+inline std::string row_text(const travi::Screen& screen, int row, int column, int length) {
+  std::string text;
+  for (int c = column; c < column + length; ++c) text += static_cast<char>(screen.at(row, c).code);
+  return text;
+}
+
+class RecordingPlatform : public travi::HeadlessPlatform {
+ public:
+  struct Heard {
+    double hertz;
+    std::string bottom_row;  // row 25 as shown when the tone began
+    travi::Cursor cursor;
+  };
+  void show_text(const travi::Screen& screen) override {
+    travi::HeadlessPlatform::show_text(screen);
+    shown_cursors.push_back(screen.cursor);
+  }
+  void tone(double hertz, double seconds) override {
+    heard.push_back({hertz, row_text(*last_text, 25, 1, 80), last_text->cursor});
+    travi::HeadlessPlatform::tone(hertz, seconds);
+  }
+  std::vector<Heard> heard;
+  std::vector<travi::Cursor> shown_cursors;
+};
+
+struct ConsoleFixture {
+  RecordingPlatform platform;
+  travi::Console con{platform};
+
+  std::string text_at(int row, int column, int length) const { return row_text(con.screen, row, column, length); }
+  void keys(const std::vector<int>& codes) { platform.push_keys(codes); }
+  void type(const std::string& text) { platform.type(text); }
+  // Hertz of every tone, in order: 415 and 349 for a chime, 800 a beep.
+  std::vector<double> hertz() const {
+    std::vector<double> h;
+    for (const auto& t : platform.heard) h.push_back(t.hertz);
+    return h;
+  }
+};
+
+inline std::vector<double> chimes(int count) {
+  std::vector<double> h;
+  for (int i = 0; i < count; ++i) h.insert(h.end(), {415, 349});
+  return h;
+}
+
+}  // namespace mirdasco::testing
