@@ -44,7 +44,10 @@ std::string expected_pattern_copy() {
   std::string bytes = "\x1b" "3\x18";
   for (int c = 0; c < 80; ++c) bytes += std::string("\x1bK\x90\x01") + std::string(400, '\0') + "\r\n";
   bytes += "\x1b" "3$";
-  auto set = [&](int row, int column, char value) { bytes[offset_of(row, column)] = bytes[offset_of(row, column) + 1] = value; };
+  auto set = [&](int row, int column, char value) {
+    bytes[offset_of(row, column)] = value;
+    bytes[offset_of(row, column) + 1] = value;
+  };
   for (int c = 0; c < 80; ++c) set(50, c, '\xff');
   set(199, 0, '\x80');
   set(0, 79, '\x01');

@@ -161,7 +161,8 @@ TEST(BeamDataProblem, RefusesWhatWouldDivideByZeroOrOverflow) {
       {[](BeamData& b, float nan, float) { b.flange_thickness[2] = nan; }, "Campata 2: spessore ala non ammissibile"},
       {[](BeamData& b, float, float inf) { b.span_load[1] = inf; }, "Campata 1: carico non ammissibile"},
       {[](BeamData& b, float, float inf) { b.support_moment[3] = -inf; }, "Appoggio 3: momento non ammissibile"},
-      {[](BeamData& b, float, float) { b.web_width[2] = 1e-20f, b.total_height[2] = 1e-20f; }, "Campata 2: sezione fuori dei limiti di calcolo"},
+      {[](BeamData& b, float, float) { b.web_width[2] = 1e-20f, b.total_height[2] = 1e-20f; },
+       "Campata 2: sezione fuori dei limiti di calcolo"},
       {[](BeamData& b, float, float) { b.elastic_modulus = 1e36f; }, "Dati fuori dei limiti di calcolo"},
       // Not a concern of the solution: loads and moments of any sign, flanges
       // thicker than the section, values beyond the count.
