@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,12 +46,7 @@ std::vector<std::string> lines_of(const std::string& bytes) {
 
 bool is_result_row(const std::string& line) { return line.rfind("      x=", 0) == 0; }
 
-// Set TRAVI_WRITE_FIXTURES=1 to rewrite a fixture after a deliberate
-// change; the new file must then be checked line by line before it is kept.
 void expect_fixture(const std::string& bytes, const std::string& name) {
-  if (std::getenv("TRAVI_WRITE_FIXTURES")) {
-    std::ofstream(fixture_path(name), std::ios::binary) << bytes;
-  }
   EXPECT_EQ(bytes, read_file(fixture_path(name))) << name;
 }
 

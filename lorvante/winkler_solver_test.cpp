@@ -231,7 +231,10 @@ TEST(WinklerSolver, DegenerateDataIsRefusedWithAMessage) {
        "Dati non validi: la lunghezza totale della trave deve essere maggiore di zero"},
       {"beam of 1e-20 m", [](SoilBeamData& d) { d.segment_length = {1e-20f, 1e-20f, 1e-20f}; },
        "Trave non risolubile: dati fuori scala, i risultati non sono rappresentabili"},
-      {"infinite lambda", [](SoilBeamData& d) { d.modulus_internal = 1e-30f, d.inertia = 1e-30f; },
+      {"infinite lambda", [](SoilBeamData& d) {
+         d.modulus_internal = 1e-30f;
+         d.inertia = 1e-30f;
+       },
        "Trave non risolubile: dati fuori scala, i risultati non sono rappresentabili"},
   };
   for (const Case& c : cases) {
@@ -301,7 +304,7 @@ TEST(WinklerSolver, ShortBeamKeepsItsEndLoadsInDoublePrecision) {
 TEST(WinklerSolver, LargerOfPrefersTheSecondOnATie) {
   EXPECT_EQ(larger_of(2, 1), 2);
   EXPECT_EQ(larger_of(1, 2), 2);
-  EXPECT_TRUE(std::signbit(larger_of(0.0f, -0.0f)) == true);
+  EXPECT_TRUE(std::signbit(larger_of(0.0f, -0.0f)));
 }
 
 }  // namespace
