@@ -1,0 +1,172 @@
+#include "mirdasco/beam_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "console/run_error.h"
+#include "mirdasco/test_support.h"
+
+namespace mirdasco {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string fixture(const std::string& name) { return std::string(TRAVI_SOURCE_DIR) + "/mirdasco/testdata/" + name; }
+
+std::string file_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void put_file(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+std::string padded(std::string text) {
+  text.resize(60, ' ');
+  return text;
+}
+
+BeamData example_beam() {
+  BeamData b;
+  b.unit_system = 1;
+  b.heading = padded("ESEMPIO DI CALCOLO");
+  b.span_count = 2;
+  b.elastic_modulus = 300000;
+  b.span_length = {0, 5, 4.5f};
+  b.web_width = {0, 30, 30};
+  b.total_height = {0, 60, 50};
+  b.flange_overhang = {0, 0, 40};
+  b.flange_thickness = {0, 0, 12};
+  b.span_load = {0, 2.5f, 0};
+  b.support_moment = {0, 0, -1.5f, 0};
+  return b;
+}
+
+BeamData sixteen_spans() {
+  BeamData b;
+  b.heading = padded("SEDICI, CAMPATE, CON VIRGOLE");
+  b.span_count = 16;
+  b.elastic_modulus = 31000.5f;
+  for (int i = 1; i <= 16; ++i) {
+    b.span_length[i] = 3.25f + i * 0.1f;
+    b.web_width[i] = 30 + i;
+    b.total_height[i] = 40.125f + i;
+    b.flange_overhang[i] = i % 3 == 0 ? 0 : 0.5f * i;
+    b.flange_thickness[i] = 12;
+    b.span_load[i] = -0.25f * i + 1e-5f;
+  }
+  for (int j = 1; j <= 17; ++j) b.support_moment[j] = j % 2 == 0 ? -0.25f * j : 12345.6f - j;
+  b.support_moment[4] = 0.00012345f;  // exponent form
+  return b;
+}
+
+void expect_same_beam(const BeamData& a, const BeamData& b) {
+  EXPECT_EQ(a.heading, b.heading);
+  EXPECT_EQ(a.span_count, b.span_count);
+  EXPECT_EQ(a.elastic_modulus, b.elastic_modulus);
+  const int n = static_cast<int>(a.span_count);
+  for (int i = 1; i <= n; ++i) {
+    EXPECT_EQ(a.span_length[i], b.span_length[i]) << i;
+    EXPECT_EQ(a.web_width[i], b.web_width[i]) << i;
+    EXPECT_EQ(a.total_height[i], b.total_height[i]) << i;
+    EXPECT_EQ(a.flange_overhang[i], b.flange_overhang[i]) << i;
+    EXPECT_EQ(a.flange_thickness[i], b.flange_thickness[i]) << i;
+    EXPECT_EQ(a.span_load[i], b.span_load[i]) << i;
+  }
+  for (int j = 1; j <= n + 1; ++j) EXPECT_EQ(a.support_moment[j], b.support_moment[j]) << j;
+}
+
+class BeamFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("mirdasco_beam_file_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string path(const std::string& name) const { return (dir / name).string(); }
+
+  fs::path dir;
+  testing::ConsoleFixture f;
+};
+
+TEST_F(BeamFile, TheTwoSpanExampleIsWrittenByteForByteAndReadBack) {
+  write_beam_file(f.con, path("beam.dat"), example_beam());
+  EXPECT_EQ(file_bytes(path("beam.dat")), file_bytes(fixture("two_spans.dat")));
+
+  BeamData read;
+  read.unit_system = 2;
+  read_beam_file(f.con, fixture("two_spans.dat"), read);
+  expect_same_beam(read, example_beam());
+  EXPECT_EQ(read.unit_system, 2);  // a file is read in the units of the run
+  EXPECT_TRUE(f.con.channels.open.empty());
+}
+
+TEST_F(BeamFile, SixteenSpansWithCommasInTheHeadingComeBackUnchanged) {
+  const BeamData beam = sixteen_spans();
+  write_beam_file(f.con, path("long.dat") + "   ", beam);  // trailing blanks are no part of the name
+  const std::string bytes = file_bytes(path("long.dat"));
+  std::size_t line_ends = 0;
+  for (std::size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2)) ++line_ends;
+  EXPECT_EQ(line_ends, 34u);
+  EXPECT_EQ(bytes.substr(0, 62), '"' + beam.heading + '"');
+
+  BeamData read;
+  read_beam_file(f.con, path("long.dat"), read);
+  expect_same_beam(read, beam);
+}
+
+TEST_F(BeamFile, AOneSpanBeamHasFourLines) {
+  BeamData beam = example_beam();
+  beam.span_count = 1;
+  beam.support_moment[2] = .5f;
+  write_beam_file(f.con, path("one.dat"), beam);
+  EXPECT_EQ(file_bytes(path("one.dat")), '"' + beam.heading + "\",1,300000\r\n5,30,60,0,0,2.5\r\n0\r\n.5\r\n");
+}
+
+TEST_F(BeamFile, ASecondWriteReplacesTheFile) {
+  BeamData beam = example_beam();
+  write_beam_file(f.con, path("beam.dat"), beam);
+  beam.span_count = 1;
+  write_beam_file(f.con, path("beam.dat"), beam);
+  EXPECT_EQ(file_bytes(path("beam.dat")), '"' + beam.heading + "\",1,300000\r\n5,30,60,0,0,2.5\r\n0\r\n-1.5\r\n");
+}
+
+TEST_F(BeamFile, BadFilesEndTheRun) {
+  const std::string heading = '"' + padded("X") + '"';
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"too_many.dat", heading + ",17,300000\r\n"},
+      {"none.dat", heading + ",0,300000\r\n0\r\n"},
+      {"fraction.dat", heading + ",2.5,300000\r\n"},
+      {"short.dat", heading + ",2,300000\r\n5,30,60,0,0,2.5\r\n4.5,30,50,40,12,0\r\n0\r\n-1.5\r\n"},
+      {"no_modulus.dat", heading + ",2\r\n"},
+  };
+  for (const auto& c : cases) {
+    put_file(path(c.name), c.bytes);
+    BeamData beam;
+    EXPECT_THROW(read_beam_file(f.con, path(c.name), beam), travi::RunError) << c.name;
+    f.con.channels.open.clear();
+  }
+  BeamData beam;
+  EXPECT_THROW(read_beam_file(f.con, path("missing.dat"), beam), travi::RunError);
+}
+
+TEST_F(BeamFile, AFileEditedOnLinuxIsRead) {
+  std::string bytes = file_bytes(fixture("two_spans.dat"));
+  std::string lf_only;
+  for (char c : bytes) {
+    if (c != '\r') lf_only += c;
+  }
+  put_file(path("lf.dat"), lf_only);
+  BeamData read;
+  read_beam_file(f.con, path("lf.dat"), read);
+  expect_same_beam(read, example_beam());
+}
+
+}  // namespace
+}  // namespace mirdasco
