@@ -4,10 +4,12 @@ namespace travi {
 
 void present(Console& con) {
   if (!con.changed) return;
-  if (con.display_mode == 0)
+  if (con.display_mode == 0) {
     con.platform.show_text(con.screen);
-  else
+  } else {
     con.platform.show_graphics(con.surface.frame);
+    save_snapshot(con.snapshots, con.surface.frame);
+  }
   con.changed = false;
 }
 

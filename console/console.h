@@ -7,6 +7,7 @@
 #include "console/keyboard.h"
 #include "console/platform/platform.h"
 #include "console/screen.h"
+#include "console/snapshot.h"
 
 namespace travi {
 
@@ -22,6 +23,7 @@ struct Console {
   Surface surface;
   int display_mode = 0;  // 0 = text
   bool changed = true;   // something not yet shown
+  Snapshots snapshots = snapshots_from_environment();
 };
 
 // Shows what changed (text screen or graphics frame) on the platform, and

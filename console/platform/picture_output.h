@@ -1,6 +1,6 @@
 // Turning a graphics frame into terminal output: a sixel image, or text
-// cells (braille or blocks) where the terminal has no sixel. Pure
-// functions; the terminal backend writes what they return.
+// cells (braille) where the terminal has no sixel. Pure functions; the
+// terminal backend writes what they return.
 #pragma once
 
 #include <string>
@@ -9,13 +9,29 @@
 
 namespace travi {
 
-// The frame as a sixel image (DCS ... ST) scaled to width x height pixels.
+// The largest area, in whole units, that shows a PC display's 4:3 picture
+// inside `columns` x `rows` units each `unit_width` x `unit_height` in
+// size: pixels (1 x 1) for sixel, terminal cells (their pixel size, or
+// 1 x 2 when the terminal does not say) for braille cells. A frame keeps
+// that shape whatever the mode's own pixel count.
+struct PictureArea {
+  int columns;
+  int rows;
+};
+PictureArea four_by_three_area(int columns, int rows, double unit_width = 1, double unit_height = 1);
+
+// The frame as a sixel image (DCS ... ST) scaled to width x height pixels,
+// in the PC palette (black and white in the 2-colour modes). Shrinking
+// keeps one-pixel lines: a scaled pixel takes the most frequent drawn
+// colour of the pixels it covers.
 std::string encode_sixel(const Framebuffer& frame, int width, int height);
 
-// The frame drawn in `columns` x `rows` terminal cells with Unicode braille
-// or block characters and SGR colours, as bytes that start at the cursor's
-// home position (the caller positions the cursor). Every line ends with a
-// cursor move, never a line feed, so the screen does not scroll.
+// The frame drawn in `columns` x `rows` terminal cells, each a 2 x 4 dot
+// braille character with SGR colours (a cell of one colour is a blank on
+// that background), at 1-based terminal row `top_row`, column
+// `left_column`. Every line begins with its own cursor move and none ends
+// with a line feed, so the screen never scrolls; the colours are reset at
+// the end.
 std::string encode_cells(const Framebuffer& frame, int columns, int rows, int top_row, int left_column);
 
 }  // namespace travi

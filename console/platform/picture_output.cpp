@@ -1,0 +1,172 @@
+#include "console/platform/picture_output.h"
+
+#include <sixel.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "console/palette.h"
+#include "console/platform/cp437.h"
+
+namespace travi {
+namespace {
+
+// Source pixels [first, last] that one of `target` pixels covers along an
+// axis of `source` pixels.
+struct Span {
+  int first, last;
+};
+std::vector<Span> covered_spans(int source, int target) {
+  std::vector<Span> spans(target);
+  for (int i = 0; i < target; ++i) {
+    const int first = static_cast<int>(static_cast<long long>(i) * source / target);
+    const int end = static_cast<int>(static_cast<long long>(i + 1) * source / target);
+    spans[i] = {first, std::max(first, end - 1)};
+  }
+  return spans;
+}
+
+// The colour a scaled pixel shows: the most frequent drawn (non-zero)
+// colour in its area, or background when nothing is drawn there, so that
+// thin lines survive shrinking.
+std::uint8_t area_colour(const Framebuffer& frame, Span xs, Span ys) {
+  if (xs.first == xs.last && ys.first == ys.last) return frame.at(xs.first, ys.first);
+  std::array<int, 256> counts{};
+  for (int y = ys.first; y <= ys.last; ++y)
+    for (int x = xs.first; x <= xs.last; ++x) ++counts[frame.at(x, y)];
+  int best = 0;
+  for (int c = 1; c < 256; ++c)
+    if (counts[c] > counts[best] || (best == 0 && counts[c] > 0)) best = c;
+  return static_cast<std::uint8_t>(best);
+}
+
+std::vector<std::uint8_t> resampled(const Framebuffer& frame, int width, int height) {
+  const std::vector<Span> xs = covered_spans(frame.width, width);
+  const std::vector<Span> ys = covered_spans(frame.height, height);
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) out[static_cast<std::size_t>(y) * width + x] = area_colour(frame, xs[x], ys[y]);
+  return out;
+}
+
+int append_to_string(char* data, int size, void* priv) {
+  static_cast<std::string*>(priv)->append(data, static_cast<std::size_t>(size));
+  return size;
+}
+
+// SGR colour numbers of a PC colour: the PC counts blue, green, red from
+// the low bit, SGR red, green, blue.
+int sgr_base(int pc_colour) {
+  constexpr std::array<int, 8> ansi = {0, 4, 2, 6, 1, 5, 3, 7};
+  return ansi[pc_colour & 7] + (pc_colour >= 8 ? 60 : 0);
+}
+
+// In the 2-colour modes the drawn colour is white.
+int pc_colour_of(const Framebuffer& frame, std::uint8_t value) {
+  if (frame.colours == 2) return value ? 15 : 0;
+  return value & 15;
+}
+
+// The braille dot of sub-cell (x, y), x in 0..1, y in 0..3.
+constexpr std::uint8_t braille_dot(int x, int y) {
+  if (y == 3) return x ? 0x80 : 0x40;
+  return static_cast<std::uint8_t>(1u << (y + 3 * x));
+}
+
+struct CellLook {
+  int foreground, background;  // PC colours
+  std::uint8_t dots;
+};
+
+// The background is the colour most of the cell's dots have (black on a
+// tie with it); the dots show the others, in the most frequent of them.
+CellLook cell_look(const std::array<int, 8>& dot_colours) {
+  std::array<int, 16> counts{};
+  for (int c : dot_colours) ++counts[c];
+  int background = 0;
+  for (int c = 1; c < 16; ++c)
+    if (counts[c] > counts[background]) background = c;
+  int foreground = -1;
+  for (int c = 0; c < 16; ++c)
+    if (c != background && counts[c] > 0 && (foreground < 0 || counts[c] > counts[foreground])) foreground = c;
+  CellLook look{foreground < 0 ? background : foreground, background, 0};
+  for (int i = 0; i < 8; ++i)
+    if (dot_colours[i] != background) look.dots |= braille_dot(i % 2, i / 2);
+  return look;
+}
+
+}  // namespace
+
+PictureArea four_by_three_area(int columns, int rows, double unit_width, double unit_height) {
+  if (columns <= 0 || rows <= 0 || !(unit_width > 0) || !(unit_height > 0)) return {0, 0};
+  const double width = columns * unit_width, height = rows * unit_height;
+  if (width * 3 > height * 4) {
+    const int used = static_cast<int>(std::floor(height * 4 / 3 / unit_width + 1e-9));
+    return {std::clamp(used, 1, columns), rows};
+  }
+  const int used = static_cast<int>(std::floor(width * 3 / 4 / unit_height + 1e-9));
+  return {columns, std::clamp(used, 1, rows)};
+}
+
+std::string encode_sixel(const Framebuffer& frame, int width, int height) {
+  if (width <= 0 || height <= 0 || frame.pixels.empty()) return {};
+  std::vector<std::uint8_t> pixels = resampled(frame, width, height);
+  const int colours = frame.colours == 2 ? 2 : 16;
+  std::array<unsigned char, 16 * 3> palette{};
+  for (int c = 0; c < colours; ++c) {
+    const Rgb rgb = mode_colour(frame.colours, static_cast<std::uint8_t>(c));
+    palette[3 * c] = rgb.r;
+    palette[3 * c + 1] = rgb.g;
+    palette[3 * c + 2] = rgb.b;
+  }
+  std::string out;
+  sixel_output_t* output = nullptr;
+  sixel_dither_t* dither = nullptr;
+  if (SIXEL_FAILED(sixel_output_new(&output, append_to_string, &out, nullptr))) return {};
+  if (SIXEL_FAILED(sixel_dither_new(&dither, colours, nullptr))) {
+    sixel_output_unref(output);
+    return {};
+  }
+  sixel_dither_set_palette(dither, palette.data());
+  sixel_dither_set_pixelformat(dither, SIXEL_PIXELFORMAT_PAL8);
+  const SIXELSTATUS status = sixel_encode(pixels.data(), width, height, 8, dither, output);
+  sixel_dither_unref(dither);
+  sixel_output_unref(output);
+  if (SIXEL_FAILED(status)) return {};
+  return out;
+}
+
+std::string encode_cells(const Framebuffer& frame, int columns, int rows, int top_row, int left_column) {
+  if (columns <= 0 || rows <= 0 || frame.pixels.empty()) return {};
+  const std::vector<Span> xs = covered_spans(frame.width, 2 * columns);
+  const std::vector<Span> ys = covered_spans(frame.height, 4 * rows);
+  std::string out;
+  out.reserve(static_cast<std::size_t>(columns) * rows * 4);
+  int shown_foreground = -1, shown_background = -1;
+  for (int row = 0; row < rows; ++row) {
+    out += "\x1b[" + std::to_string(top_row + row) + ";" + std::to_string(left_column) + "H";
+    for (int column = 0; column < columns; ++column) {
+      std::array<int, 8> dot_colours;
+      for (int i = 0; i < 8; ++i)
+        dot_colours[i] = pc_colour_of(frame, area_colour(frame, xs[2 * column + i % 2], ys[4 * row + i / 2]));
+      const CellLook look = cell_look(dot_colours);
+      if (look.foreground != shown_foreground || look.background != shown_background) {
+        out += "\x1b[" + std::to_string(30 + sgr_base(look.foreground)) + ";" +
+               std::to_string(40 + sgr_base(look.background)) + "m";
+        shown_foreground = look.foreground;
+        shown_background = look.background;
+      }
+      if (look.dots)
+        append_utf8(out, 0x2800 + look.dots);
+      else
+        out += ' ';
+    }
+  }
+  out += "\x1b[0m";
+  return out;
+}
+
+}  // namespace travi

@@ -1,0 +1,190 @@
+#include "console/platform/picture_output.h"
+
+#include <gtest/gtest.h>
+#include <sixel.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/palette.h"
+#include "console/platform/headless.h"
+
+namespace travi {
+namespace {
+
+// A frame with something in every colour of the mode: stripes, a
+// one-pixel frame round the edge and a diagonal.
+Framebuffer test_frame(int mode) {
+  HeadlessPlatform platform;
+  Console con(platform);
+  EXPECT_TRUE(set_display_mode(con, mode));
+  Framebuffer& f = con.surface.frame;
+  for (int y = 0; y < f.height; ++y)
+    for (int x = 0; x < f.width; ++x) f.at(x, y) = static_cast<std::uint8_t>((x / 40 + y / 30) % f.colours);
+  draw_line(con, 0, 0, static_cast<float>(f.width - 1), static_cast<float>(f.height - 1),
+            {.colour = 1, .shape = Shape::box});
+  draw_line(con, 0, 0, static_cast<float>(f.width - 1), static_cast<float>(f.height - 1), {.colour = 0});
+  return f;
+}
+
+struct Decoded {
+  int width = 0, height = 0;
+  std::vector<Rgb> pixels;
+};
+
+Decoded decode_sixel(const std::string& bytes) {
+  unsigned char* pixels = nullptr;
+  unsigned char* palette = nullptr;
+  int width = 0, height = 0, colours = 0;
+  std::string copy = bytes;
+  const SIXELSTATUS status = sixel_decode_raw(reinterpret_cast<unsigned char*>(copy.data()), static_cast<int>(copy.size()),
+                                              &pixels, &width, &height, &palette, &colours, nullptr);
+  EXPECT_TRUE(SIXEL_SUCCEEDED(status));
+  Decoded d{width, height, {}};
+  for (int i = 0; i < width * height; ++i) {
+    const unsigned char* c = palette + 3 * pixels[i];
+    d.pixels.push_back({c[0], c[1], c[2]});
+  }
+  free(pixels);
+  free(palette);
+  return d;
+}
+
+// Sixel colour registers are whole percentages: 0xAA comes back as 0xAB.
+bool same(Rgb a, Rgb b) { return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2; }
+
+TEST(SixelOutput, RoundTripGivesTheFramesColoursPixelForPixel) {
+  for (int mode : {12, 2}) {
+    const Framebuffer f = test_frame(mode);
+    const std::string bytes = encode_sixel(f, f.width, f.height);
+    ASSERT_EQ(bytes.substr(0, 2), "\x1bP") << mode;
+    ASSERT_EQ(bytes.substr(bytes.size() - 2), "\x1b\\") << mode;
+    const Decoded d = decode_sixel(bytes);
+    ASSERT_EQ(d.width, f.width);
+    ASSERT_GE(d.height, f.height);
+    int wrong = 0;
+    for (int y = 0; y < f.height; ++y)
+      for (int x = 0; x < f.width; ++x)
+        wrong += !same(d.pixels[static_cast<std::size_t>(y) * d.width + x], mode_colour(f.colours, f.at(x, y)));
+    EXPECT_EQ(wrong, 0) << mode;
+  }
+}
+
+TEST(SixelOutput, ScalingKeepsThinLinesAndTheWholePicture) {
+  // Mode 3's 720 x 348 pixels shown at 4:3, smaller than the mode.
+  Framebuffer f = test_frame(3);
+  std::fill(f.pixels.begin(), f.pixels.end(), 0);
+  for (int x = 0; x < f.width; ++x) f.at(x, 101) = 1;  // one pixel line
+  const std::string bytes = encode_sixel(f, 400, 300);
+  const Decoded d = decode_sixel(bytes);
+  ASSERT_EQ(d.width, 400);
+  ASSERT_GE(d.height, 300);
+  int white_rows = 0;
+  for (int y = 0; y < 300; ++y) {
+    int white = 0;
+    for (int x = 0; x < 400; ++x) white += same(d.pixels[static_cast<std::size_t>(y) * 400 + x], PC_PALETTE[15]);
+    if (white) {
+      EXPECT_EQ(white, 400) << y;
+      ++white_rows;
+    }
+  }
+  EXPECT_EQ(white_rows, 1);
+  EXPECT_TRUE(encode_sixel(f, 0, 10).empty());
+}
+
+TEST(PictureArea, KeepsFourByThreeInsideTheRoom) {
+  struct Case {
+    int columns, rows;
+    double unit_width, unit_height;
+    PictureArea expected;
+  };
+  const std::vector<Case> cases = {
+      {1600, 900, 1, 1, {1200, 900}},   // wide: full height
+      {800, 900, 1, 1, {800, 600}},     // tall: full width
+      {640, 480, 1, 1, {640, 480}},
+      {80, 25, 1, 2, {66, 25}},         // cells twice as tall as wide
+      {80, 25, 10, 20, {66, 25}},
+      {200, 50, 9, 18, {133, 50}},
+      {0, 25, 1, 2, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    const PictureArea a = four_by_three_area(c.columns, c.rows, c.unit_width, c.unit_height);
+    EXPECT_EQ(a.columns, c.expected.columns) << c.columns << "x" << c.rows;
+    EXPECT_EQ(a.rows, c.expected.rows) << c.columns << "x" << c.rows;
+  }
+}
+
+// The cells' text with the escape sequences taken out, one string a line.
+struct CellText {
+  std::vector<std::string> moves;
+  std::vector<std::u32string> lines;
+};
+CellText split_cells(const std::string& out) {
+  CellText t;
+  std::size_t i = 0;
+  while (i < out.size()) {
+    if (out[i] == '\x1b') {
+      const std::size_t end = out.find_first_of("Hm", i);
+      if (out[end] == 'H') {
+        t.moves.push_back(out.substr(i + 2, end - i - 2));
+        t.lines.emplace_back();
+      }
+      i = end + 1;
+      continue;
+    }
+    EXPECT_NE(out[i], '\n');
+    EXPECT_NE(out[i], '\r');
+    const unsigned char c = static_cast<unsigned char>(out[i]);
+    if (c < 0x80) {
+      t.lines.back() += c;
+      ++i;
+    } else {  // braille: three bytes
+      t.lines.back() += static_cast<char32_t>(((c & 0x0F) << 12) | ((out[i + 1] & 0x3F) << 6) | (out[i + 2] & 0x3F));
+      i += 3;
+    }
+  }
+  return t;
+}
+
+TEST(CellOutput, DrawsBrailleDotsAtTheirPlacesWithoutLineFeeds) {
+  HeadlessPlatform platform;
+  Console con(platform);
+  set_display_mode(con, 2);
+  Framebuffer& f = con.surface.frame;
+  // A 640 x 200 frame in 4 x 2 cells: each cell 160 x 100 pixels, each
+  // dot 80 x 25. One pixel in the top-left dot of cell (0, 0), one in the
+  // bottom-right dot of cell (1, 3); cell (1, 0) all drawn.
+  f.at(3, 3) = 1;
+  f.at(3 * 160 + 159, 199) = 1;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 160; x < 320; ++x) f.at(x, y) = 1;
+  const std::string out = encode_cells(f, 4, 2, 3, 5);
+  const CellText t = split_cells(out);
+  ASSERT_EQ(t.moves, (std::vector<std::string>{"3;5", "4;5"}));
+  ASSERT_EQ(t.lines.size(), 2u);
+  EXPECT_EQ(t.lines[0], (std::u32string{0x2801, U' ', U' ', U' '}));
+  EXPECT_EQ(t.lines[1], (std::u32string{U' ', U' ', U' ', 0x2880}));
+  // The solid cell is a blank on a white background.
+  EXPECT_NE(out.find("\x1b[97;107m "), std::string::npos);
+  EXPECT_EQ(out.substr(out.size() - 4), "\x1b[0m");
+}
+
+TEST(CellOutput, UsesThePcColoursAsSgrColours) {
+  HeadlessPlatform platform;
+  Console con(platform);
+  set_display_mode(con, 12);
+  Framebuffer& f = con.surface.frame;
+  // Cell 0 blue (1) with a red (4) top-left dot; cell 1 black with a
+  // yellow (14) pixel.
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 320; ++x) f.at(x, y) = x < 160 && y < 120 ? 4 : 1;
+  f.at(639, 479) = 14;
+  const std::string out = encode_cells(f, 2, 1, 1, 1);
+  EXPECT_NE(out.find("\x1b[31;44m"), std::string::npos) << out;  // red dots on blue
+  EXPECT_NE(out.find("\x1b[93;40m"), std::string::npos) << out;  // yellow dots on black
+}
+
+}  // namespace
+}  // namespace travi
