@@ -33,12 +33,14 @@ std::vector<Span> covered_spans(int source, int target) {
 // colour in its area, or background when nothing is drawn there, so that
 // thin lines survive shrinking.
 std::uint8_t area_colour(const Framebuffer& frame, Span xs, Span ys) {
-  if (xs.first == xs.last && ys.first == ys.last) return frame.at(xs.first, ys.first);
-  std::array<int, 256> counts{};
-  for (int y = ys.first; y <= ys.last; ++y)
-    for (int x = xs.first; x <= xs.last; ++x) ++counts[frame.at(x, y)];
+  if (xs.first == xs.last && ys.first == ys.last) return frame.at(xs.first, ys.first) & 15;
+  std::array<int, 16> counts{};
+  for (int y = ys.first; y <= ys.last; ++y) {
+    const std::uint8_t* line = &frame.pixels[static_cast<std::size_t>(y) * frame.width];
+    for (int x = xs.first; x <= xs.last; ++x) ++counts[line[x] & 15];
+  }
   int best = 0;
-  for (int c = 1; c < 256; ++c)
+  for (int c = 1; c < 16; ++c)
     if (counts[c] > counts[best] || (best == 0 && counts[c] > 0)) best = c;
   return static_cast<std::uint8_t>(best);
 }
