@@ -99,6 +99,11 @@ TEST(Glyphs, PointersAndLettersAreTheRightWayRound) {
     const auto foot = std::find_if(l.rbegin(), l.rend(), [](auto b) { return b != 0; });
     for (auto b : l) EXPECT_LE(__builtin_popcount(b), __builtin_popcount(*foot)) << h;
     EXPECT_GE(l[h / 2], 0x10) << h;
+    // Superscript n and two leave the lower third of the cell blank.
+    for (std::uint8_t code : {252, 253}) {
+      const auto g = rows_of(h, code);
+      EXPECT_TRUE(std::all_of(g.begin() + (2 * h + 2) / 3, g.end(), [](auto b) { return b == 0; })) << h << " " << int(code);
+    }
   }
 }
 

@@ -19,6 +19,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -82,11 +83,22 @@ const std::map<char32_t, char32_t> look_alikes = {
 
 bool blank_character(char32_t u) { return u == 0x20 || u == 0xA0 || u == 0; }
 
+// Bitmaps a font has wrong in a way no rule here notices: the 14-line
+// FullGreek font draws superscript n as a copyright sign.
+const std::set<std::pair<std::string, char32_t>> wrong_bitmaps = {
+    {"FullGreek-VGA14.psf.gz", 0x207F},
+};
+
+bool known_wrong(const Font& font, char32_t u) {
+  const std::string name = font.file.substr(font.file.find_last_of('/') + 1);
+  return wrong_bitmaps.count({name, u}) != 0;
+}
+
 // A glyph of `u` in the font; a blank glyph for a visible character is a
 // hole in the font, not a glyph.
 std::optional<std::vector<std::uint8_t>> own_glyph(const Font& font, char32_t u) {
   const auto it = font.by_unicode.find(u);
-  if (it == font.by_unicode.end()) return std::nullopt;
+  if (it == font.by_unicode.end() || known_wrong(font, u)) return std::nullopt;
   const std::vector<std::uint8_t>& rows = font.glyphs[it->second];
   if (!blank_character(u) && std::all_of(rows.begin(), rows.end(), [](auto b) { return b == 0; })) return std::nullopt;
   return rows;
