@@ -1,0 +1,43 @@
+// The text screen model as terminal output: writes only the cells that
+// changed since the last frame, with the fewest cursor moves and colour
+// changes it can, then places and shapes the cursor. Pure: it returns the
+// bytes and keeps what it believes the terminal shows.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "console/screen.h"
+
+namespace travi {
+
+class Renderer {
+ public:
+  // Bytes that bring the terminal from the last frame to `screen`. The
+  // first frame (and the first after invalidate) writes every cell.
+  std::string render(const Screen& screen);
+  // The terminal's content is unknown (cleared, resized, a picture shown).
+  void invalidate();
+
+  // SGR parameters of a colour pair (PC palette order), e.g. "0;37;40".
+  static std::string colour_parameters(int foreground, int background);
+  // DECSCUSR shape for a cursor of scan lines first..last.
+  static int cursor_style(int first_line, int last_line);
+
+ private:
+  struct Position {
+    int row;
+    int column;
+  };
+  void draw_cell(std::string& out, const Screen& screen, int row, int column);
+  void move_to(std::string& out, int row, int column);
+  void place_cursor(std::string& out, const Cursor& cursor);
+
+  std::optional<Screen> shown_;
+  std::optional<Position> terminal_cursor_;  // empty when unknown
+  std::optional<std::pair<int, int>> colours_;
+  std::optional<bool> cursor_visible_;
+  std::optional<int> cursor_style_;
+};
+
+}  // namespace travi

@@ -1,0 +1,151 @@
+#include "console/platform/signals.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <unistd.h>
+
+namespace travi {
+namespace {
+
+// Everything the handlers touch. Filled before the handlers are armed and
+// changed only with the signals that use it blocked.
+struct RestoreState {
+  int resize_fd = -1;
+  int tty_fd = -1;
+  int out_fd = 1;
+  bool have_termios = false;
+  termios original{};
+  char bytes[256] = {};
+  std::size_t length = 0;
+};
+
+RestoreState state;
+volatile sig_atomic_t armed = 0;
+volatile sig_atomic_t exit_row = 0;
+
+constexpr int exit_signals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int crash_signals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+
+void write_all(int fd, const char* data, std::size_t length) {
+  while (length > 0) {
+    const ssize_t n = write(fd, data, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    data += n;
+    length -= static_cast<std::size_t>(n);
+  }
+}
+
+// "\x1b[<row>;1H" without snprintf, which is not async-signal-safe.
+std::size_t cursor_move(char* out, int row) {
+  std::size_t n = 0;
+  out[n++] = '\x1b';
+  out[n++] = '[';
+  if (row >= 10) out[n++] = static_cast<char>('0' + row / 10);
+  out[n++] = static_cast<char>('0' + row % 10);
+  std::memcpy(out + n, ";1H", 3);
+  return n + 3;
+}
+
+void restore_now() {
+  if (!armed) return;
+  armed = 0;
+  write_all(state.out_fd, state.bytes, state.length);
+  const int row = exit_row;
+  if (row > 0) {
+    char move[16];
+    write_all(state.out_fd, move, cursor_move(move, row > 25 ? 25 : row));
+    if (row > 25) write_all(state.out_fd, "\r\n", 2);
+  }
+  if (state.have_termios) tcsetattr(state.tty_fd, TCSADRAIN, &state.original);
+}
+
+void on_resize(int) {
+  const int saved = errno;
+  if (state.resize_fd >= 0) {
+    const char byte = 'w';
+    [[maybe_unused]] ssize_t n = write(state.resize_fd, &byte, 1);
+  }
+  errno = saved;
+}
+
+void on_exit_signal(int signal) {
+  // CAN first: it ends any escape sequence or picture the program was in
+  // the middle of writing, so the restore bytes are read as such.
+  write_all(state.out_fd, "\x18", armed ? 1 : 0);
+  restore_now();
+  _exit(128 + signal);
+}
+
+void on_crash_signal(int signal) {
+  write_all(state.out_fd, "\x18", armed ? 1 : 0);
+  restore_now();
+  // SA_RESETHAND put the default action back: die of the signal itself.
+  raise(signal);
+}
+
+void install(int signal, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  for (int s : exit_signals) sigaddset(&action.sa_mask, s);
+  action.sa_flags = flags;
+  sigaction(signal, &action, nullptr);
+}
+
+// Runs `change` with every handler that reads the state blocked.
+template <typename F>
+void with_signals_blocked(F change) {
+  sigset_t block, old;
+  sigemptyset(&block);
+  for (int s : exit_signals) sigaddset(&block, s);
+  pthread_sigmask(SIG_BLOCK, &block, &old);
+  change();
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
+
+}  // namespace
+
+void arm_signal_handlers(int resize_fd, int tty_fd, const termios* original, int out_fd) {
+  with_signals_blocked([&] {
+    state.resize_fd = resize_fd;
+    state.tty_fd = tty_fd;
+    state.out_fd = out_fd;
+    state.have_termios = original != nullptr;
+    if (original) state.original = *original;
+    armed = 1;
+  });
+  signal(SIGPIPE, SIG_IGN);
+  install(SIGWINCH, on_resize, SA_RESTART);
+  for (int s : exit_signals) install(s, on_exit_signal, 0);
+  for (int s : crash_signals) install(s, on_crash_signal, SA_RESETHAND | SA_NODEFER);
+}
+
+void set_restore_bytes(const std::string& bytes) {
+  with_signals_blocked([&] {
+    state.length = std::min(bytes.size(), sizeof state.bytes);
+    std::memcpy(state.bytes, bytes.data(), state.length);
+  });
+}
+
+void set_exit_row(int row) { exit_row = row; }
+
+void disarm_restore() { armed = 0; }
+
+void restore_terminal_now() {
+  with_signals_blocked([] { restore_now(); });
+}
+
+void remove_signal_handlers() {
+  signal(SIGWINCH, SIG_DFL);
+  for (int s : exit_signals) signal(s, SIG_DFL);
+  for (int s : crash_signals) signal(s, SIG_DFL);
+  with_signals_blocked([] {
+    armed = 0;
+    state.resize_fd = -1;
+  });
+}
+
+}  // namespace travi

@@ -1,0 +1,31 @@
+// Signal handling of the terminal backend. The handlers may run at any
+// moment, so what they need to put the terminal back is prepared here in
+// advance and used with async-signal-safe calls only.
+#pragma once
+
+#include <string>
+#include <termios.h>
+
+namespace travi {
+
+// Installs the handlers: SIGWINCH writes a byte to `resize_fd` (the write
+// end of the backend's self-pipe); SIGINT, SIGTERM and SIGHUP restore the
+// terminal and exit with 128 + the signal; SIGSEGV, SIGABRT, SIGBUS and
+// SIGFPE restore it and die of the signal. SIGPIPE is ignored.
+// `original` (may be null) is put back on `tty_fd` with tcsetattr.
+void arm_signal_handlers(int resize_fd, int tty_fd, const termios* original, int out_fd);
+// The bytes a handler writes to put the terminal back (modes off, cursor
+// shown), before the cursor goes to `exit_row`.
+void set_restore_bytes(const std::string& bytes);
+// Row (1..25, or 26 for "below the bottom row") where the shell goes on
+// after the program; 0 leaves the cursor where it is.
+void set_exit_row(int row);
+// The terminal has been restored: the handlers only exit from now on.
+void disarm_restore();
+
+// The restore a handler does, for the normal exit path too.
+void restore_terminal_now();
+// Puts the default actions back (the backend is gone).
+void remove_signal_handlers();
+
+}  // namespace travi

@@ -1,0 +1,334 @@
+#include "console/platform/terminal.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include "console/platform/picture_output.h"
+#include "console/platform/signals.h"
+#include "console/run_error.h"
+
+namespace travi {
+namespace {
+
+// Replies come back within a round trip; DA1, asked last, is answered by
+// every terminal, so its reply ends the wait early.
+constexpr double query_timeout = 0.15;
+constexpr const char* keyboard_query = "\x1b[?u";
+constexpr const char* graphics_queries =
+    "\x1b[?2;1;0S"                                   // sixel geometry
+    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"     // kitty graphics
+    "\x1b[14t\x1b[16t";                              // pixel sizes
+constexpr const char* device_attributes_query = "\x1b[c";
+
+constexpr const char* clear_all = "\x1b[0m\x1b[H\x1b[2J";
+
+double monotonic_now() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
+}
+
+bool term_is_linux_console() {
+  const char* term = std::getenv("TERM");
+  return term && std::string(term).rfind("linux", 0) == 0;
+}
+
+void drain(int fd) {
+  char buffer[64];
+  while (read(fd, buffer, sizeof buffer) > 0) {
+  }
+}
+
+}  // namespace
+
+RealTerminal::RealTerminal() {
+  in_tty_ = isatty(in_fd_);
+  out_tty_ = isatty(out_fd_);
+  modes_ = accepted_display_modes(std::getenv("TRAVI_GRAPHICS"), out_tty_, std::getenv("TERM"));
+  if (pipe2(wake_, O_NONBLOCK | O_CLOEXEC) != 0) wake_[0] = wake_[1] = -1;
+  if (in_tty_ && tcgetattr(in_fd_, &original_) != 0) in_tty_ = false;
+  arm_signal_handlers(wake_[1], in_fd_, in_tty_ ? &original_ : nullptr, out_fd_);
+  set_restore_bytes(restore_bytes());
+  enter_raw_mode();
+  ask_terminal();
+  set_restore_bytes(restore_bytes());
+  start_screen();
+}
+
+RealTerminal::~RealTerminal() {
+  restore();
+  remove_signal_handlers();
+  for (int fd : wake_) {
+    if (fd >= 0) close(fd);
+  }
+}
+
+void RealTerminal::enter_raw_mode() {
+  if (!in_tty_) return;
+  termios raw = original_;
+  raw.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  raw.c_oflag &= ~OPOST;
+  // ISIG off: with the extended key modes Ctrl+C arrives as a key report
+  // anyway, so it is turned into SIGINT in one place, take_events.
+  raw.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cflag &= ~(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  raw_ = tcsetattr(in_fd_, TCSANOW, &raw) == 0;
+}
+
+void RealTerminal::ask_terminal() {
+  if (!in_tty_ || !out_tty_) return;
+  std::string queries = keyboard_query;
+  // The Linux console prints the strings it does not know.
+  if (!term_is_linux_console()) queries += graphics_queries;
+  queries += device_attributes_query;
+  write_out(queries);
+  const double deadline = monotonic_now() + query_timeout;
+  while (!caps_.answered && !input_ended_ && monotonic_now() < deadline) wait_for_input(deadline, true);
+  if (caps_.kitty_keyboard) {
+    write_out("\x1b[>1u");  // disambiguate: Ctrl+Enter, Ctrl+Backspace, Esc
+  } else {
+    write_out("\x1b[>4;2m");  // xterm modifyOtherKeys
+  }
+}
+
+std::string RealTerminal::restore_bytes() const {
+  std::string bytes = "\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h";
+  if (in_tty_ && out_tty_) bytes += caps_.kitty_keyboard ? "\x1b[<u" : "\x1b[>4;0m";
+  return bytes;
+}
+
+void RealTerminal::start_screen() {
+  std::string out;
+  if (out_tty_) {
+    // Scroll what the terminal showed into its history instead of wiping it.
+    const Size now = size();
+    out += "\x1b[" + std::to_string(now.rows) + ";1H" + std::string(static_cast<std::size_t>(now.rows), '\n');
+  }
+  out += clear_all;
+  out += "\x1b[?7l";  // no autowrap: the bottom-right cell must not scroll
+  write_out(out);
+  set_exit_row(1);
+}
+
+void RealTerminal::show_text(const Screen& screen) {
+  if (size().columns < SCREEN_COLUMNS || size().rows < SCREEN_ROWS) wait_until_large_enough();
+  std::string out;
+  if (showing_graphics_) {
+    out = clear_all;
+    renderer_.invalidate();
+    showing_graphics_ = false;
+    last_frame_.reset();
+  }
+  out += renderer_.render(screen);
+  write_out(out);
+  last_text_ = screen;
+  note_exit_row();
+}
+
+void RealTerminal::show_graphics(const Framebuffer& frame) {
+  if (size().columns < SCREEN_COLUMNS || size().rows < SCREEN_ROWS) wait_until_large_enough();
+  std::string out;
+  if (!showing_graphics_) out = std::string("\x1b[?25l") + clear_all;
+  showing_graphics_ = true;
+  renderer_.invalidate();
+  last_frame_ = frame;
+  out += picture_bytes(frame);
+  write_out(out);
+  note_exit_row();
+}
+
+std::string RealTerminal::picture_bytes(const Framebuffer& frame) const {
+  const Size now = size();
+  if (caps_.sixel) {
+    // One row fewer than the screen: a picture touching the bottom row
+    // would scroll the terminal when the cursor moves below it.
+    const PixelSize pixels = sixel_picture_size(caps_, SCREEN_ROWS - 1, now.columns, now.rows);
+    return "\x1b[H" + encode_sixel(frame, pixels.width, pixels.height);
+  }
+  // Cells are about twice as tall as wide: 4:3 over 25 rows needs fewer
+  // than 80 columns.
+  double aspect = 2.0;
+  if (caps_.cell && caps_.cell->width > 0) aspect = static_cast<double>(caps_.cell->height) / caps_.cell->width;
+  const int columns = std::clamp(static_cast<int>(std::lround(SCREEN_ROWS * aspect * 4.0 / 3.0)), 1, SCREEN_COLUMNS);
+  return "\x1b[H" + encode_cells(frame, columns, SCREEN_ROWS, 1, 1);
+}
+
+std::optional<int> RealTerminal::read_key(double timeout_seconds) {
+  const double deadline = timeout_seconds < 0 ? -1 : monotonic_now() + timeout_seconds;
+  for (;;) {
+    if (!keys_.empty()) {
+      const int key = keys_.front();
+      keys_.pop_front();
+      return key;
+    }
+    if (input_ended_) {
+      if (deadline < 0) throw RunError("keyboard input ended", "");
+      while (monotonic_now() < deadline) wait_for_input(deadline, false);
+      return std::nullopt;
+    }
+    wait_for_input(deadline, true);
+    if (keys_.empty() && deadline >= 0 && monotonic_now() >= deadline) return std::nullopt;
+  }
+}
+
+double RealTerminal::clock_seconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  tm local{};
+  localtime_r(&ts.tv_sec, &local);
+  const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + ts.tv_nsec / 1e9;
+  return std::min(seconds, 86399.999);  // a leap second stays inside the day
+}
+
+void RealTerminal::sleep(double seconds) {
+  const double deadline = monotonic_now() + std::max(seconds, 0.0);
+  while (monotonic_now() < deadline) wait_for_input(deadline, false);
+}
+
+void RealTerminal::tone(double /*hertz*/, double seconds) {
+  if (out_tty_) write_out("\a");
+  sleep(seconds);
+}
+
+bool RealTerminal::accepts_display_mode(int mode) { return modes_.count(mode) > 0; }
+
+void RealTerminal::restore() {
+  if (restored_) return;
+  restored_ = true;
+  restore_terminal_now();
+}
+
+void RealTerminal::wait_for_input(double deadline, bool want_input) {
+  pollfd fds[2] = {{wake_[0], POLLIN, 0}, {in_fd_, POLLIN, 0}};
+  const nfds_t count = want_input && !input_ended_ ? 2 : 1;
+  double until = deadline;
+  if (want_input) {
+    if (auto escape = decoder_.deadline()) until = until < 0 ? *escape : std::min(until, *escape);
+  }
+  int timeout_ms = -1;
+  if (until >= 0) timeout_ms = std::max(0, static_cast<int>(std::ceil((until - monotonic_now()) * 1000.0)));
+  const int ready = poll(fds, count, timeout_ms);
+  if (ready > 0) {
+    if (fds[0].revents & POLLIN) on_resize();
+    if (count == 2 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) read_input();
+  }
+  if (want_input) {
+    decoder_.expire(monotonic_now());
+    take_events();
+  }
+}
+
+void RealTerminal::read_input() {
+  char buffer[4096];
+  const ssize_t n = read(in_fd_, buffer, sizeof buffer);
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  if (n <= 0) {
+    input_ended_ = true;
+    decoder_.expire(HUGE_VAL);  // an Esc that was the last byte is a key
+  } else {
+    const double now = monotonic_now();
+    for (ssize_t i = 0; i < n; ++i) decoder_.feed(static_cast<unsigned char>(buffer[i]), now);
+  }
+  take_events();
+}
+
+void RealTerminal::take_events() {
+  while (auto event = decoder_.next()) {
+    if (const int* key = std::get_if<int>(&*event)) {
+      if (*key == 3 && in_tty_) raise(SIGINT);  // Ctrl+C
+      keys_.push_back(*key);
+    } else {
+      caps_.take(std::get<TerminalReply>(*event));
+    }
+  }
+}
+
+void RealTerminal::on_resize() {
+  drain(wake_[0]);
+  const Size now = size();
+  if (now.columns < SCREEN_COLUMNS || now.rows < SCREEN_ROWS) wait_until_large_enough();
+  else redraw();
+}
+
+void RealTerminal::wait_until_large_enough() {
+  for (;;) {
+    const Size now = size();
+    if (now.columns >= SCREEN_COLUMNS && now.rows >= SCREEN_ROWS) break;
+    write_out(std::string(clear_all) + "\x1b[?25l" + "Ingrandire il terminale" + "\x1b[2;1H" +
+              "ad almeno 80x25" + "\x1b[3;1H" + "(ora " + std::to_string(now.columns) + "x" +
+              std::to_string(now.rows) + ")");
+    set_exit_row(4);
+    // Sleeps until the next SIGWINCH; keys typed meanwhile wait in the tty.
+    pollfd fd{wake_[0], POLLIN, 0};
+    while (poll(&fd, 1, -1) <= 0) {
+    }
+    drain(wake_[0]);
+  }
+  redraw();
+}
+
+void RealTerminal::redraw() {
+  std::string out = clear_all;
+  renderer_.invalidate();
+  if (showing_graphics_ && last_frame_) {
+    out += "\x1b[?25l" + picture_bytes(*last_frame_);
+  } else if (last_text_) {
+    out += renderer_.render(*last_text_);
+  }
+  write_out(out);
+  note_exit_row();
+}
+
+RealTerminal::Size RealTerminal::size() const {
+  winsize ws{};
+  const int fd = out_tty_ ? out_fd_ : in_fd_;
+  if ((out_tty_ || in_tty_) && ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+    return Size{ws.ws_col, ws.ws_row};
+  }
+  return Size{};  // not a terminal: nothing to fit
+}
+
+void RealTerminal::write_out(const std::string& bytes) {
+  const char* data = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = write(out_fd_, data, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      pollfd fd{out_fd_, POLLOUT, 0};
+      poll(&fd, 1, 100);
+      continue;
+    }
+    if (n <= 0) return;  // the terminal is gone; nothing left to show
+    data += n;
+    left -= static_cast<std::size_t>(n);
+  }
+}
+
+void RealTerminal::note_exit_row() {
+  if (showing_graphics_ || !last_text_) {
+    set_exit_row(showing_graphics_ ? SCREEN_ROWS + 1 : 1);
+    return;
+  }
+  int lowest = 0;
+  for (int row = 1; row <= SCREEN_ROWS; ++row) {
+    for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
+      const Cell& cell = last_text_->at(row, column);
+      if ((cell.code != ' ' && cell.code != 0) || cell.background != 0) lowest = row;
+    }
+  }
+  set_exit_row(lowest + 1);
+}
+
+}  // namespace travi

@@ -1,0 +1,83 @@
+// The real terminal backend: raw mode on standard input, the screen model
+// drawn on standard output at the top left, keys from the terminal's byte
+// stream, tones as the bell.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <set>
+#include <string>
+#include <termios.h>
+
+#include "console/graphics.h"
+#include "console/platform/key_decoder.h"
+#include "console/platform/platform.h"
+#include "console/platform/renderer.h"
+#include "console/platform/terminal_capabilities.h"
+#include "console/screen.h"
+
+namespace travi {
+
+class RealTerminal : public Platform {
+ public:
+  RealTerminal();
+  ~RealTerminal() override;
+  RealTerminal(const RealTerminal&) = delete;
+  RealTerminal& operator=(const RealTerminal&) = delete;
+
+  void show_text(const Screen& screen) override;
+  void show_graphics(const Framebuffer& frame) override;
+  std::optional<int> read_key(double timeout_seconds) override;
+  double clock_seconds() override;
+  void sleep(double seconds) override;
+  void tone(double hertz, double seconds) override;
+  bool accepts_display_mode(int mode) override;
+  void restore() override;
+
+ private:
+  struct Size {
+    int columns = 80;
+    int rows = 25;
+  };
+
+  void enter_raw_mode();
+  void ask_terminal();
+  void start_screen();
+  std::string restore_bytes() const;
+
+  // Waiting: poll() on the input and the resize pipe until `deadline`
+  // (monotonic seconds, negative = none) or until input arrives.
+  void wait_for_input(double deadline, bool want_input);
+  void read_input();
+  void take_events();
+  void on_resize();
+  void wait_until_large_enough();
+  void redraw();
+  Size size() const;
+  std::string picture_bytes(const Framebuffer& frame) const;
+
+  void write_out(const std::string& bytes);
+  void note_exit_row();
+
+  int in_fd_ = 0;
+  int out_fd_ = 1;
+  bool in_tty_ = false;
+  bool out_tty_ = false;
+  bool raw_ = false;
+  bool restored_ = false;
+  termios original_{};
+  int wake_[2] = {-1, -1};
+
+  KeyDecoder decoder_;
+  std::deque<int> keys_;
+  bool input_ended_ = false;
+  TerminalCapabilities caps_;
+  std::set<int> modes_;
+
+  Renderer renderer_;
+  std::optional<Screen> last_text_;
+  std::optional<Framebuffer> last_frame_;
+  bool showing_graphics_ = false;
+};
+
+}  // namespace travi

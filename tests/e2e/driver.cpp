@@ -1,0 +1,485 @@
+#include "tests/e2e/driver.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace travi::e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::filesystem::path fresh_folder(const std::string& prefix) {
+  std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+  return pattern;
+}
+
+// The environment of a launched program: ours, without the project's own
+// settings, with the defaults and the launch's settings over it.
+std::vector<std::string> environment_for(const Launch& launch) {
+  std::map<std::string, std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    const auto eq = entry.find('=');
+    if (eq == std::string::npos || entry.rfind("TRAVI_", 0) == 0) continue;
+    env[entry.substr(0, eq)] = entry.substr(eq + 1);
+  }
+  env["TERM"] = "xterm-256color";
+  env["LANG"] = "C.UTF-8";
+  env.erase("LC_ALL");
+  env["TRAVI_GRAPHICS"] = "none";
+  for (const auto& [name, value] : launch.env) {
+    if (value.empty()) env.erase(name);
+    else env[name] = value;
+  }
+  std::vector<std::string> out;
+  for (const auto& [name, value] : env) out.push_back(name + "=" + value);
+  return out;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+  std::vector<char*> out;
+  for (auto& s : strings) out.push_back(s.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+void append_utf8(std::string& out, uint32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+int colour_index(const VTermColor& colour, bool foreground) {
+  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) return -1;
+  if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
+  return -2;  // an RGB colour: the programs use none
+}
+
+// Runs a command without a shell and returns its standard output. A
+// command that leaves a daemon behind (tmux new-session) must not keep the
+// pipe: `capture` false sends its output to /dev/null.
+std::pair<int, std::string> run_command(const std::vector<std::string>& args, bool capture = true) {
+  int out[2];
+  if (pipe(out) != 0) throw std::runtime_error("pipe");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    dup2(capture ? out[1] : null, 1);
+    dup2(null, 0);
+    dup2(null, 2);
+    close(null);
+    close(out[0]);
+    close(out[1]);
+    std::vector<std::string> copy = args;
+    std::vector<char*> argv = pointers(copy);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  std::string text;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(out[0], buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)) {
+    if (n > 0) text.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
+}
+
+}  // namespace
+
+std::filesystem::path program_path(const std::string& name) {
+  return std::filesystem::path(TRAVI_BIN_DIR) / name;
+}
+
+std::string key_bytes(const std::string& name) {
+  static const std::map<std::string, std::string> keys = {
+      {"Enter", "\r"},          {"Tab", "\t"},
+      {"ShiftTab", "\x1b[Z"},   {"Esc", "\x1b"},
+      {"Backspace", "\x7f"},    {"CtrlBackspace", "\x1b[27;5;127~"},
+      {"CtrlEnter", "\x1b[27;5;13~"}, {"CtrlC", "\x03"},
+      {"Up", "\x1b[A"},         {"Down", "\x1b[B"},
+      {"Right", "\x1b[C"},      {"Left", "\x1b[D"},
+      {"Home", "\x1b[H"},       {"End", "\x1b[F"},
+      {"PgUp", "\x1b[5~"},      {"PgDn", "\x1b[6~"},
+      {"Ins", "\x1b[2~"},       {"Del", "\x1b[3~"},
+      {"F1", "\x1bOP"},         {"F2", "\x1bOQ"},
+      {"F3", "\x1bOR"},         {"F4", "\x1bOS"},
+      {"F5", "\x1b[15~"},       {"F6", "\x1b[17~"},
+      {"F7", "\x1b[18~"},       {"F8", "\x1b[19~"},
+      {"F9", "\x1b[20~"},       {"F10", "\x1b[21~"},
+  };
+  const auto found = keys.find(name);
+  if (found == keys.end()) throw std::invalid_argument("no key named " + name);
+  return found->second;
+}
+
+// ---- Session -------------------------------------------------------------
+
+struct Session::Emulator {
+  Emulator(int rows, int columns, int master) : master(master) {
+    vt = vterm_new(rows, columns);
+    vterm_set_utf8(vt, 1);
+    screen = vterm_obtain_screen(vt);
+    callbacks.bell = [](void* user) {
+      ++static_cast<Emulator*>(user)->bells;
+      return 1;
+    };
+    callbacks.settermprop = [](VTermProp prop, VTermValue* value, void* user) {
+      auto* self = static_cast<Emulator*>(user);
+      if (prop == VTERM_PROP_CURSORVISIBLE) self->cursor_visible = value->boolean;
+      if (prop == VTERM_PROP_CURSORSHAPE) self->cursor_shape = value->number;
+      return 1;
+    };
+    vterm_screen_set_callbacks(screen, &callbacks, this);
+    // The emulator's answers (DA1 and the like) go back to the program.
+    vterm_output_set_callback(
+        vt, [](const char* bytes, size_t length, void* user) {
+          const int fd = static_cast<Emulator*>(user)->master;
+          while (length > 0) {
+            const ssize_t n = write(fd, bytes, length);
+            if (n <= 0) return;
+            bytes += n;
+            length -= static_cast<size_t>(n);
+          }
+        },
+        this);
+    vterm_screen_reset(screen, 1);
+  }
+  ~Emulator() { vterm_free(vt); }
+
+  VTerm* vt;
+  VTermScreen* screen;
+  VTermScreenCallbacks callbacks{};
+  int master;
+  int bells = 0;
+  bool cursor_visible = true;
+  int cursor_shape = VTERM_PROP_CURSORSHAPE_BLOCK;
+  int rows = 0, columns = 0;
+};
+
+Session::Session(const std::string& program, Launch launch) {
+  work_dir_ = launch.work_dir;
+  if (work_dir_.empty()) {
+    work_dir_ = fresh_folder("travi-e2e-");
+    own_work_dir_ = true;
+  }
+  std::vector<std::string> argv_strings{program_path(program).string()};
+  for (const auto& a : launch.args) argv_strings.push_back(a);
+  std::vector<std::string> env_strings = environment_for(launch);
+
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(launch.rows);
+  size.ws_col = static_cast<unsigned short>(launch.columns);
+  pid_ = forkpty(&master_, nullptr, nullptr, &size);
+  if (pid_ < 0) throw std::runtime_error("forkpty failed");
+  if (pid_ == 0) {
+    if (chdir(work_dir_.c_str()) != 0) _exit(126);
+    const rlimit no_core{0, 0};  // the crash-signal tests leave no core files
+    setrlimit(RLIMIT_CORE, &no_core);
+    std::vector<char*> argv = pointers(argv_strings);
+    std::vector<char*> envp = pointers(env_strings);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+  emulator_ = std::make_unique<Emulator>(launch.rows, launch.columns, master_);
+  emulator_->rows = launch.rows;
+  emulator_->columns = launch.columns;
+}
+
+Session::~Session() {
+  if (!status_ && pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  emulator_.reset();
+  if (master_ >= 0) close(master_);
+  if (own_work_dir_) {
+    std::error_code ignored;
+    std::filesystem::remove_all(work_dir_, ignored);
+  }
+}
+
+void Session::send(const std::string& bytes) {
+  const char* data = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = write(master_, data, left);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+      pump(0.01);
+      continue;
+    }
+    if (n <= 0) return;
+    data += n;
+    left -= static_cast<std::size_t>(n);
+  }
+}
+
+void Session::press(const std::string& key_name) {
+  send(key_bytes(key_name));
+  // A lone Esc is told from a sequence by a pause; keep it lone.
+  if (key_name == "Esc") pump(0.25);
+}
+
+void Session::press(const std::vector<std::string>& key_names) {
+  for (const auto& name : key_names) press(name);
+}
+
+void Session::type(const std::string& text) { send(text); }
+
+bool Session::read_some(int timeout_ms) {
+  pollfd fd{master_, POLLIN, 0};
+  if (poll(&fd, 1, timeout_ms) <= 0) return false;
+  char buffer[65536];
+  const ssize_t n = read(master_, buffer, sizeof buffer);
+  if (n <= 0) return false;  // EIO: the program has closed the terminal
+  output_.append(buffer, static_cast<std::size_t>(n));
+  vterm_input_write(emulator_->vt, buffer, static_cast<std::size_t>(n));
+  return true;
+}
+
+void Session::pump(double seconds) {
+  const auto start = Clock::now();
+  do {
+    const int left_ms = static_cast<int>((seconds - seconds_since(start)) * 1000);
+    read_some(std::max(left_ms, 0));
+  } while (seconds_since(start) < seconds);
+}
+
+void Session::settle(double quiet, double limit) {
+  const auto start = Clock::now();
+  auto last = Clock::now();
+  while (seconds_since(start) < limit && seconds_since(last) < quiet) {
+    if (read_some(10)) last = Clock::now();
+  }
+}
+
+bool Session::wait_until(const std::function<bool()>& done, double timeout) {
+  const auto start = Clock::now();
+  for (;;) {
+    while (read_some(0)) {
+    }
+    if (done()) return true;
+    if (seconds_since(start) >= timeout) return false;
+    read_some(20);
+  }
+}
+
+bool Session::wait_for_text(const std::string& text, double timeout, int row) {
+  return wait_until(
+      [&] { return (row > 0 ? row_text(row) : screen_text()).find(text) != std::string::npos; }, timeout);
+}
+
+std::string Session::row_text(int row) const {
+  std::string out;
+  for (int column = 1; column <= emulator_->columns; ++column) out += cell(row, column).text;
+  return out;
+}
+
+std::string Session::text_at(int row, int column, int length) const {
+  std::string out;
+  for (int c = column; c < column + length && c <= emulator_->columns; ++c) out += cell(row, c).text;
+  return out;
+}
+
+std::string Session::screen_text() const {
+  std::string out;
+  for (int row = 1; row <= emulator_->rows; ++row) {
+    if (row > 1) out += '\n';
+    out += row_text(row);
+  }
+  return out;
+}
+
+ScreenCell Session::cell(int row, int column) const {
+  VTermScreenCell c{};
+  vterm_screen_get_cell(emulator_->screen, VTermPos{row - 1, column - 1}, &c);
+  ScreenCell out;
+  if (c.chars[0] == 0) {
+    out.text = " ";
+  } else {
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i]; ++i) append_utf8(out.text, c.chars[i]);
+  }
+  out.foreground = colour_index(c.fg, true);
+  out.background = colour_index(c.bg, false);
+  return out;
+}
+
+CursorState Session::cursor() const {
+  VTermPos pos{};
+  vterm_state_get_cursorpos(vterm_obtain_state(emulator_->vt), &pos);
+  return CursorState{pos.row + 1, pos.col + 1, emulator_->cursor_visible, emulator_->cursor_shape};
+}
+
+int Session::bells() const { return emulator_->bells; }
+
+const std::string& Session::output() const { return output_; }
+
+std::optional<ExitStatus> Session::wait_exit(double timeout) {
+  const auto start = Clock::now();
+  while (!status_) {
+    int raw = 0;
+    rusage usage{};
+    const pid_t done = wait4(pid_, &raw, WNOHANG, &usage);
+    if (done == pid_) {
+      ExitStatus status;
+      status.exited = WIFEXITED(raw);
+      status.code = status.exited ? WEXITSTATUS(raw) : 0;
+      status.signal = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
+      status.usage = usage;
+      status_ = status;
+      while (read_some(0)) {
+      }
+      break;
+    }
+    if (seconds_since(start) >= timeout) return std::nullopt;
+    read_some(10);
+  }
+  return status_;
+}
+
+void Session::signal(int sig) { kill(pid_, sig); }
+
+void Session::resize(int rows, int columns) {
+  vterm_set_size(emulator_->vt, rows, columns);
+  emulator_->rows = rows;
+  emulator_->columns = columns;
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  ioctl(master_, TIOCSWINSZ, &size);
+}
+
+pid_t Session::pid() const { return pid_; }
+
+termios Session::tty_modes() const {
+  termios modes{};
+  tcgetattr(master_, &modes);
+  return modes;
+}
+
+const std::filesystem::path& Session::work_dir() const { return work_dir_; }
+
+// ---- TmuxSession ---------------------------------------------------------
+
+bool TmuxSession::available() { return run_command({"tmux", "-V"}).first == 0; }
+
+TmuxSession::TmuxSession(const std::string& program, Launch launch) {
+  work_dir_ = fresh_folder("travi-tmux-");
+  socket_ = (work_dir_ / "tmux.sock").string();
+  const auto config = work_dir_ / "tmux.conf";
+  {
+    std::FILE* f = std::fopen(config.c_str(), "w");
+    if (!f) throw std::runtime_error("cannot write tmux.conf");
+    std::fputs("set -g status off\n", f);
+    std::fclose(f);
+  }
+  // The shell keeps the pane open after the program, untouched, so that its
+  // last screen can be read; the exit status goes to a file.
+  const std::string wrapper = "\"$0\" \"$@\"; echo $? > \"" + (work_dir_ / "exit_status").string() +
+                              "\"; exec sleep 86400";
+  std::vector<std::string> args{"tmux", "-u", "-S", socket_, "-f", config.string(), "new-session", "-d",
+                                "-x", std::to_string(launch.columns), "-y", std::to_string(launch.rows),
+                                "-c", work_dir_.string(), "env"};
+  for (const std::string& entry : environment_for(launch)) {
+    if (entry.rfind("TERM=", 0) != 0) args.push_back(entry);  // tmux sets its own TERM
+  }
+  args.insert(args.end(), {"sh", "-c", wrapper, program_path(program).string()});
+  for (const auto& a : launch.args) args.push_back(a);
+  if (run_command(args, false).first != 0) throw std::runtime_error("tmux new-session failed");
+}
+
+TmuxSession::~TmuxSession() {
+  run_command({"tmux", "-S", socket_, "kill-server"}, false);
+  std::error_code ignored;
+  std::filesystem::remove_all(work_dir_, ignored);
+}
+
+std::string TmuxSession::tmux(const std::vector<std::string>& args) const {
+  std::vector<std::string> full{"tmux", "-u", "-S", socket_};
+  full.insert(full.end(), args.begin(), args.end());
+  return run_command(full).second;
+}
+
+void TmuxSession::send_keys(const std::vector<std::string>& tmux_keys) {
+  std::vector<std::string> args{"send-keys", "-t", "0"};
+  args.insert(args.end(), tmux_keys.begin(), tmux_keys.end());
+  tmux(args);
+}
+
+std::vector<std::string> TmuxSession::capture() const {
+  const std::string text = tmux({"capture-pane", "-p", "-N", "-t", "0"});
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const auto end = text.find('\n', start);
+    lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+bool TmuxSession::wait_for_text(const std::string& text, double timeout) {
+  const auto start = Clock::now();
+  for (;;) {
+    for (const auto& line : capture()) {
+      if (line.find(text) != std::string::npos) return true;
+    }
+    if (seconds_since(start) >= timeout) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+std::optional<int> TmuxSession::wait_exit(double timeout) {
+  const auto start = Clock::now();
+  for (;;) {
+    std::FILE* f = std::fopen((work_dir_ / "exit_status").c_str(), "r");
+    if (f) {
+      int code = -1;
+      const int read = std::fscanf(f, "%d", &code);
+      std::fclose(f);
+      if (read == 1) return code;
+    }
+    if (seconds_since(start) >= timeout) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+}  // namespace travi::e2e

@@ -1,0 +1,134 @@
+// Drives a built program as a user would: in a pseudo-terminal of 80x25
+// read by an in-process terminal emulator (libvterm), or inside tmux.
+// Shared by the end-to-end tests and the benchmarks of both programs.
+#pragma once
+
+#include <sys/resource.h>
+#include <sys/types.h>
+#include <termios.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace travi::e2e {
+
+// A built program of the project: TRAVI_BIN_DIR/name.
+std::filesystem::path program_path(const std::string& name);
+
+struct Launch {
+  std::vector<std::string> args;
+  // Set in the program's environment over the defaults (TERM=xterm-256color,
+  // LANG=C.UTF-8, TRAVI_GRAPHICS=none); a value of "" unsets the name.
+  std::vector<std::pair<std::string, std::string>> env;
+  int rows = 25;
+  int columns = 80;
+  // Working folder; empty: a fresh temporary folder, removed afterwards.
+  std::filesystem::path work_dir;
+};
+
+struct ScreenCell {
+  std::string text;    // UTF-8 of the glyph, " " for an empty cell
+  int foreground = -1;  // ANSI colour index (0..15), -1 = default colour
+  int background = -1;
+};
+
+struct CursorState {
+  int row = 1;  // 1-based
+  int column = 1;
+  bool visible = true;
+  int shape = 0;  // VTERM_PROP_CURSORSHAPE_*: 1 block, 2 underline, 3 bar
+};
+
+struct ExitStatus {
+  bool exited = false;  // false: killed by `signal`
+  int code = 0;
+  int signal = 0;
+  rusage usage{};       // of the child, from wait4
+};
+
+// The bytes a key sends on an xterm-like terminal: "Enter", "Tab",
+// "ShiftTab", "Esc", "Backspace", "CtrlBackspace", "CtrlEnter", "CtrlC",
+// "Up", "Down", "Left", "Right", "Home", "End", "PgUp", "PgDn", "Ins",
+// "Del", "F1".."F10". Throws std::invalid_argument for another name.
+std::string key_bytes(const std::string& name);
+
+class Session {
+ public:
+  Session(const std::string& program, Launch launch = {});
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Input.
+  void send(const std::string& bytes);
+  void press(const std::string& key_name);  // waits out the Esc timeout after "Esc"
+  void press(const std::vector<std::string>& key_names);
+  void type(const std::string& text);       // UTF-8 text, as typed
+
+  // Output: everything below reads the emulator after pumping.
+  void pump(double seconds);                // reads the program's output for that long
+  void settle(double quiet = 0.3, double limit = 5);  // until `quiet` s without output
+  bool wait_until(const std::function<bool()>& done, double timeout = 5);
+  // The text anywhere on the screen, or on `row` (1-based) when given.
+  bool wait_for_text(const std::string& text, double timeout = 5, int row = 0);
+  std::string row_text(int row) const;      // all columns, UTF-8
+  // `length` cells from (row, column), UTF-8: counts cells, not bytes.
+  std::string text_at(int row, int column, int length) const;
+  std::string screen_text() const;          // rows joined with "\n"
+  ScreenCell cell(int row, int column) const;
+  CursorState cursor() const;
+  int bells() const;
+  const std::string& output() const;        // every byte the program wrote
+
+  // The process.
+  std::optional<ExitStatus> wait_exit(double timeout = 5);
+  void signal(int sig);
+  // Resizes the pty (the program gets SIGWINCH) and the emulator.
+  void resize(int rows, int columns);
+  pid_t pid() const;
+  termios tty_modes() const;                // the pty's modes as the program left them
+  const std::filesystem::path& work_dir() const;
+
+  struct Emulator;
+
+ private:
+  bool read_some(int timeout_ms);
+
+  std::unique_ptr<Emulator> emulator_;
+  int master_ = -1;
+  pid_t pid_ = -1;
+  std::optional<ExitStatus> status_;
+  std::filesystem::path work_dir_;
+  bool own_work_dir_ = false;
+  std::string output_;
+};
+
+// The same program under tmux at 80x25: keys with send-keys, screens with
+// capture-pane. Each session has its own tmux server.
+class TmuxSession {
+ public:
+  static bool available();
+  TmuxSession(const std::string& program, Launch launch = {});
+  ~TmuxSession();
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  void send_keys(const std::vector<std::string>& tmux_keys);  // "4", "Enter", "F9"
+  std::vector<std::string> capture() const;  // 25 lines, trailing blanks kept
+  bool wait_for_text(const std::string& text, double timeout = 5);
+  // The program's exit code once it has ended.
+  std::optional<int> wait_exit(double timeout = 5);
+
+ private:
+  std::string tmux(const std::vector<std::string>& args) const;
+
+  std::string socket_;
+  std::filesystem::path work_dir_;
+};
+
+}  // namespace travi::e2e

@@ -1,0 +1,196 @@
+// LORVANTE's title frame and menu, driven through a real terminal emulator.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include "tests/e2e/driver.h"
+
+namespace travi::e2e {
+namespace {
+
+// The title frame as the user sees it, row by row.
+std::string framed(const std::string& text, int column) {
+  std::string row = "│";
+  for (int c = 2; c < column; ++c) row += ' ';
+  row += text;
+  for (int c = column + static_cast<int>(text.size()); c < 80; ++c) row += ' ';
+  return row + "│";
+}
+
+std::string ruled(const std::string& left, const std::string& right) {
+  std::string row = left;
+  for (int i = 0; i < 78; ++i) row += "─";
+  return row + right;
+}
+
+std::vector<std::string> title_frame() {
+  std::vector<std::string> rows(25, framed("", 2));
+  rows[0] = ruled("┌", "┐");
+  rows[1] = framed("CATTEDRA DI ORDELMI", 31);
+  rows[4] = ruled("├", "┤");
+  rows[5] = framed("TRAVE ELASTICA SU SUOLO ELASTICO", 25);
+  rows[7] = framed("METODO  DI WINKLER", 32);
+  rows[8] = ruled("├", "┤");
+  rows[10] = framed("ELENCO DEI PROGRAMMI", 31);
+  rows[12] = framed("1 - CALCOLO INERZIA DELLA TRAVE", 26);
+  rows[14] = framed("2 - IMMISSIONE INTERATTIVA DEI", 26);
+  rows[15] = framed("DATI DELLA TRAVE", 35);
+  rows[17] = framed("3 - RISOLUZIONE DELLA TRAVE CON", 26);
+  rows[18] = framed("INGRESSO DATI DA FILE", 33);
+  rows[20] = framed("4 - TERMINE ELABORAZIONE", 26);
+  rows[22] = ruled("├", "┤");
+  rows[23] = framed("INSERIRE IL NUMERO ORDINE DEL PROGRAMMA DESIDERATO", 16);
+  rows[24] = ruled("└", "┘");
+  return rows;
+}
+
+const char* const bottom_prompt = "INSERIRE IL NUMERO ORDINE DEL PROGRAMMA DESIDERATO";
+
+void expect_title_frame(const Session& session) {
+  const std::vector<std::string> want = title_frame();
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(session.row_text(row), want[row - 1]) << "row " << row;
+}
+
+void expect_terminal_restored(const Session& session) {
+  const termios modes = session.tty_modes();
+  EXPECT_TRUE(modes.c_lflag & ECHO);
+  EXPECT_TRUE(modes.c_lflag & ICANON);
+  EXPECT_TRUE(modes.c_lflag & ISIG);
+  EXPECT_TRUE(modes.c_iflag & ICRNL);
+  EXPECT_TRUE(modes.c_oflag & OPOST);
+  EXPECT_TRUE(session.cursor().visible);
+  // The extended key mode turned on at start is off again.
+  const std::string& out = session.output();
+  EXPECT_NE(out.find("\x1b[>4;2m"), std::string::npos);
+  EXPECT_NE(out.rfind("\x1b[>4;0m"), std::string::npos);
+  EXPECT_GT(out.rfind("\x1b[>4;0m"), out.rfind("\x1b[>4;2m"));
+}
+
+TEST(LorvanteMenu, TitleFrameRowByRowInLightGreyOnBlack) {
+  Session lorvante("lorvante");
+  ASSERT_TRUE(lorvante.wait_for_text(bottom_prompt, 5, 24)) << lorvante.screen_text();
+  lorvante.settle();
+  expect_title_frame(lorvante);
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      const ScreenCell cell = lorvante.cell(row, column);
+      ASSERT_EQ(cell.foreground, 7) << row << "," << column;
+      ASSERT_EQ(cell.background, 0) << row << "," << column;
+    }
+  }
+  EXPECT_EQ(lorvante.bells(), 0);
+}
+
+TEST(LorvanteMenu, RefusedKeysChimeAndChangeNothing) {
+  Session lorvante("lorvante");
+  ASSERT_TRUE(lorvante.wait_for_text(bottom_prompt, 5, 24));
+  lorvante.settle();
+  const std::string before = lorvante.screen_text();
+  const CursorState cursor = lorvante.cursor();
+  const std::vector<std::string> refused = {"0", "5", "a", "Enter", "Esc", "F9", "Up"};
+  for (std::size_t i = 0; i < refused.size(); ++i) {
+    if (refused[i].size() == 1) lorvante.type(refused[i]);
+    else lorvante.press(refused[i]);
+    // The chime is two tones: two bells for each refused key.
+    ASSERT_TRUE(lorvante.wait_until([&] { return lorvante.bells() == 2 * static_cast<int>(i + 1); }, 3))
+        << refused[i] << ": " << lorvante.bells() << " bells";
+  }
+  lorvante.settle();
+  EXPECT_EQ(lorvante.screen_text(), before);
+  EXPECT_EQ(lorvante.cursor().row, cursor.row);
+  EXPECT_EQ(lorvante.cursor().column, cursor.column);
+  EXPECT_FALSE(lorvante.wait_exit(0.1));
+}
+
+TEST(LorvanteMenu, ChoiceFourEndsTheRunAndLeavesItsLastWordOnScreen) {
+  Session lorvante("lorvante");
+  ASSERT_TRUE(lorvante.wait_for_text(bottom_prompt, 5, 24));
+  lorvante.type("4");
+  const auto status = lorvante.wait_exit(5);
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(status->exited);
+  EXPECT_EQ(status->code, 0);
+  for (int row = 1; row <= 25; ++row) {
+    const std::string text = lorvante.row_text(row);
+    if (row == 12) EXPECT_EQ(lorvante.text_at(12, 32, 18), "FINE  ELABORAZIONE");
+    else EXPECT_EQ(text.find_first_not_of(' '), std::string::npos) << "row " << row << ": " << text;
+  }
+  EXPECT_EQ(lorvante.cursor().row, 13);  // the shell goes on below the last word
+  EXPECT_EQ(lorvante.bells(), 0);
+  expect_terminal_restored(lorvante);
+}
+
+struct Ending {
+  const char* name;
+  int signal;       // sent to the program, or 0 to press Ctrl+C
+  bool exits;       // exits with 128 + signal, else dies of it
+  int expected;
+};
+
+class LorvanteEnding : public testing::TestWithParam<Ending> {};
+
+TEST_P(LorvanteEnding, RestoresTheTerminalAndKeepsTheScreen) {
+  const Ending& ending = GetParam();
+  Session lorvante("lorvante");
+  ASSERT_TRUE(lorvante.wait_for_text(bottom_prompt, 5, 24));
+  lorvante.settle();
+  if (ending.signal == 0) lorvante.press("CtrlC");
+  else lorvante.signal(ending.signal);
+  const auto status = lorvante.wait_exit(5);
+  ASSERT_TRUE(status);
+  if (ending.exits) {
+    EXPECT_TRUE(status->exited);
+    EXPECT_EQ(status->code, ending.expected);
+  } else {
+    EXPECT_FALSE(status->exited);
+    EXPECT_EQ(status->signal, ending.expected);
+  }
+  expect_terminal_restored(lorvante);
+  // The last screen stays, moved up one row so that the shell goes on
+  // below its bottom row.
+  const std::vector<std::string> frame = title_frame();
+  for (int row = 1; row <= 24; ++row) EXPECT_EQ(lorvante.row_text(row), frame[row]) << "row " << row;
+  EXPECT_EQ(lorvante.cursor().row, 25);
+  EXPECT_EQ(lorvante.cursor().column, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, LorvanteEnding,
+                         testing::Values(Ending{"SIGTERM", SIGTERM, true, 128 + SIGTERM},
+                                         Ending{"SIGINT", SIGINT, true, 128 + SIGINT},
+                                         Ending{"SIGHUP", SIGHUP, true, 128 + SIGHUP},
+                                         Ending{"CtrlC", 0, true, 128 + SIGINT},
+                                         Ending{"SIGSEGV", SIGSEGV, false, SIGSEGV},
+                                         Ending{"SIGABRT", SIGABRT, false, SIGABRT}),
+                         [](const testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
+
+TEST(LorvanteMenu, SmallTerminalAsksToBeEnlargedAndResumesWhenResized) {
+  Launch launch;
+  launch.rows = 20;
+  launch.columns = 60;
+  Session lorvante("lorvante", launch);
+  ASSERT_TRUE(lorvante.wait_for_text("Ingrandire il terminale", 5)) << lorvante.screen_text();
+  EXPECT_TRUE(lorvante.wait_for_text("(ora 60x20)", 1));
+  lorvante.resize(25, 80);
+  ASSERT_TRUE(lorvante.wait_for_text(bottom_prompt, 5, 24)) << lorvante.screen_text();
+  lorvante.settle();
+  expect_title_frame(lorvante);
+  lorvante.type("4");
+  ASSERT_TRUE(lorvante.wait_exit(5));
+}
+
+TEST(LorvanteMenu, UnderTmux) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  TmuxSession lorvante("lorvante");
+  ASSERT_TRUE(lorvante.wait_for_text(bottom_prompt));
+  const std::vector<std::string> want = title_frame();
+  std::vector<std::string> shown = lorvante.capture();
+  ASSERT_GE(shown.size(), 25u);
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(shown[row - 1], want[row - 1]) << "row " << row;
+  lorvante.send_keys({"4"});
+  EXPECT_EQ(lorvante.wait_exit(5), 0);
+  shown = lorvante.capture();
+  ASSERT_GE(shown.size(), 12u);
+  EXPECT_EQ(shown[11].substr(31, 18), "FINE  ELABORAZIONE");
+}
+
+}  // namespace
+}  // namespace travi::e2e
