@@ -13,6 +13,8 @@ namespace lorvante {
 // Edits `field_text` (exactly `width` characters) at (row, column) until one
 // of `end_keys` (key_codes) ends it. Returns i (1-based) for the i-th end
 // key, -1 for the ditto key. field_type 1 is numeric, anything else text.
+// A text of another length is a fault of the caller: the message goes to
+// row 1 and the run ends with a travi::RunError.
 int edit_masked_field(travi::Console& con, int field_type, const std::vector<int>& end_keys, int row,
                       int column, int width, const std::string& ditto_text, std::string& field_text);
 
