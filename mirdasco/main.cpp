@@ -1,1 +1,12 @@
-int main() { return 0; }
+// MIRDASCO: a continuous beam on hinged supports.
+#include "console/console.h"
+#include "console/program.h"
+#include "mirdasco/cycle.h"
+#include "mirdasco/start_up.h"
+
+int main() {
+  return travi::run_program([](travi::Console& con) {
+    mirdasco::Settings settings = mirdasco::start_up(con);
+    mirdasco::calculation_cycle(con, settings);
+  });
+}

@@ -1,0 +1,84 @@
+#include "mirdasco/cycle.h"
+
+#include <string>
+
+#include "console/channels.h"
+#include "console/console.h"
+#include "console/line_input.h"
+#include "console/screen.h"
+#include "console/tones.h"
+#include "mirdasco/beam_file.h"
+#include "mirdasco/pages.h"
+#include "mirdasco/report.h"
+#include "mirdasco/solver.h"
+#include "mirdasco/text_case.h"
+
+namespace mirdasco {
+namespace {
+
+// PgUp on page 1 shows page 1 again; PgDn on page 5 ends the input.
+void walk_pages(travi::Console& con, InputPages& pages, BeamData& beam, int first_page, int& page_step) {
+  int page_number = first_page;
+  while (page_number <= 5) {
+    page_step = show_page(con, pages, beam, page_number, page_step);
+    page_number += page_step;
+    if (page_number == 0) page_number = 1;
+  }
+}
+
+// Data that would make the solution divide by zero (a modulus never typed,
+// say) is named on the screen instead of solved; repeating the calculation
+// leads back to the pages.
+constexpr double PROBLEM_PAUSE_SECONDS = 3.0;
+
+void show_problem(travi::Console& con, const std::string& problem) {
+  travi::clear_screen(con);
+  travi::write_text(con, problem, true);
+  travi::timed_pause(con, PROBLEM_PAUSE_SECONDS);
+}
+
+// Solution, report and diagrams of the beam as entered.
+void run_analysis(travi::Console& con, const Settings& settings, const BeamData& beam, BeamResults& results) {
+  const std::string problem = beam_data_problem(beam);
+  if (!problem.empty()) {
+    show_problem(con, problem);
+    return;
+  }
+  solve_beam(beam, results);
+  if (settings.results_destination == "CON") travi::clear_screen(con);
+  write_report_data(con, beam, results, settings.results_destination);
+  write_report_results(con, beam, results);
+}
+
+bool repeat_asked(travi::Console& con) {
+  travi::clear_screen(con);
+  travi::write_text(con, "Vuoi ripetere il calcolo (SI O NO) ", false);
+  return upper_case(travi::ask_line_text(con, "")) == "SI";
+}
+
+void end_run(travi::Console& con, const Settings& settings) {
+  travi::clear_screen(con);
+  travi::write_text(con, "FINE ELABORAZIONE", true);
+  travi::close_channel(con, RESULTS_CHANNEL);
+  if (settings.diagram_channel == DIAGRAM_CHANNEL) travi::close_channel(con, DIAGRAM_CHANNEL);
+}
+
+}  // namespace
+
+void calculation_cycle(travi::Console& con, Settings& settings) {
+  BeamData beam;
+  BeamResults results;
+  beam.unit_system = settings.unit_system;
+  InputPages pages;
+  int page_step = +1;
+  int first_page = 1;
+  do {
+    walk_pages(con, pages, beam, first_page, page_step);
+    if (pages.answers.save_answer == "SI") write_beam_file(con, pages.answers.save_file_name, beam);
+    run_analysis(con, settings, beam, results);
+    first_page = 2;  // a repeat keeps the file questions of page 1
+  } while (repeat_asked(con));
+  end_run(con, settings);
+}
+
+}  // namespace mirdasco

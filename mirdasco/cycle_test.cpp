@@ -1,0 +1,222 @@
+#include "mirdasco/cycle.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <unistd.h>
+
+#include "console/screen.h"
+#include "mirdasco/start_up.h"
+#include "mirdasco/test_support.h"
+
+namespace mirdasco {
+namespace {
+
+using namespace testing;
+namespace fs = std::filesystem;
+
+std::string file_bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+fs::path fixture(const std::string& name) { return fs::path(TRAVI_SOURCE_DIR) / "mirdasco" / "testdata" / name; }
+
+// A whole run in a folder of its own, where short file names fit page 1.
+class Run : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous = fs::current_path();
+    folder = fs::temp_directory_path() / ("mirdasco_cycle_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    fs::current_path(folder);
+  }
+  void TearDown() override {
+    fs::current_path(previous);
+    fs::remove_all(folder);
+    ::unsetenv("TRAVI_PRINTER");
+  }
+
+  void line(const std::string& text) { f.keys(typed(text, ENTER)); }
+  static std::vector<int> typed(const std::string& text, int then) {
+    std::vector<int> codes(text.begin(), text.end());
+    codes.push_back(then);
+    return codes;
+  }
+  void settings_answers(const std::string& units, const std::string& results, const std::string& diagrams) {
+    line(units);
+    line(results);
+    line(diagrams);
+  }
+  void file_questions(const std::string& save_name) {
+    f.keys(typed("no", ENTER));
+    f.keys({ENTER});
+    if (save_name.empty()) {
+      f.keys(typed("no", PGDN));
+    } else {
+      f.keys(typed("si", ENTER));
+      f.keys(typed(save_name, PGDN));
+    }
+  }
+  // The two 5 m spans of 30 x 50 cm under 2 t/m of the report fixtures.
+  void two_span_pages() {
+    f.keys(typed("2", ENTER));
+    f.keys(typed("300000", ENTER));
+    f.keys(typed("TRAVE DI PROVA SU TRE APPOGGI", PGDN));
+    for (int span = 1; span <= 2; ++span) {
+      f.keys(typed("5", ENTER));
+      f.keys(typed("30", ENTER));
+      f.keys(typed("50", ENTER));
+      f.keys(typed("0", ENTER));
+      f.keys(typed("0", span == 2 ? PGDN : ENTER));
+    }
+    f.keys(typed("2", ENTER));
+    f.keys(typed("2", PGDN));
+    f.keys({PGDN});
+  }
+  void run_program() {
+    Settings settings = start_up(f.con);
+    seen = settings;
+    calculation_cycle(f.con, settings);
+  }
+  void expect_ended() {
+    EXPECT_EQ(f.text_at(1, 1, 18), "FINE ELABORAZIONE ");
+    EXPECT_TRUE(f.con.channels.open.empty());
+    EXPECT_EQ(f.platform.keys_left(), 0u);
+  }
+
+  fs::path previous;
+  fs::path folder;
+  ConsoleFixture f;
+  Settings seen;
+};
+
+TEST_F(Run, StartUpAsksTheSettingsBelowTheOpeningLines) {
+  settings_answers("1", "con", "Con");
+  const Settings s = start_up(f.con);
+  EXPECT_EQ(s.unit_system, 1);
+  EXPECT_EQ(s.results_destination, "CON");
+  EXPECT_EQ(s.diagram_destination, "CON");
+  EXPECT_EQ(s.diagram_channel, 2);
+  EXPECT_EQ(f.con.channels.open.count(2), 1u);
+  EXPECT_EQ(f.con.channels.open.count(3), 0u);
+  EXPECT_EQ(f.text_at(3, 1, 28), "                    MIRDASCO");
+  EXPECT_EQ(f.text_at(5, 1, 52), "      Risoluzione di una trave continua - rev. 01.90");
+  EXPECT_EQ(f.text_at(9, 1, 47), "      Quale sistema di misura vuoi utilizzare ?");
+  EXPECT_EQ(f.text_at(11, 1, 49), "         2 = sistema internazionale           ? 1");
+  EXPECT_EQ(f.text_at(12, 1, 10), std::string(10, ' '));
+  EXPECT_EQ(f.text_at(13, 1, 37), "      Dove vuoi inviati i risultati ?");
+  EXPECT_EQ(f.text_at(16, 1, 51), "         oppure indica il nome di un file     ? con");
+  EXPECT_EQ(f.text_at(18, 1, 37), "      Dove vuoi inviati i diagrammi ?");
+  EXPECT_EQ(f.text_at(19, 1, 30), "         indica: CON = schermo");
+  EXPECT_EQ(f.text_at(20, 1, 32), "                 PRN = stampante");
+  EXPECT_EQ(f.text_at(21, 1, 51), "         oppure indica il nome di un file     ? Con");
+}
+
+TEST(StartUp, AnyUnitAnswerButOneIsInternational) {
+  const struct {
+    const char* answer;
+    int unit_system;
+  } cases[] = {{"1", 1}, {" 1 ", 1}, {"2", 2}, {"3", 2}, {"1.5", 2}, {"", 2}};
+  for (const auto& c : cases) {
+    ConsoleFixture f;
+    for (const char* text : {c.answer, "CON", "CON"}) {
+      f.type(text);
+      f.keys({ENTER});
+    }
+    EXPECT_EQ(start_up(f.con).unit_system, c.unit_system) << "'" << c.answer << "'";
+  }
+}
+
+TEST_F(Run, ResultsToAFileAndDiagramsToTheScreen) {
+  settings_answers("1", "report.txt", "CON");
+  file_questions("");
+  two_span_pages();
+  line("no");
+  run_program();
+  EXPECT_EQ(seen.diagram_channel, 2);
+  EXPECT_EQ(file_bytes("report.txt"), file_bytes(fixture("report_two_spans_technical.txt")));
+  expect_ended();
+}
+
+TEST_F(Run, ScreenAndScreenShareOneChannel) {
+  settings_answers("1", "CON", "CON");
+  // PgUp on page 1 shows page 1 again.
+  f.keys(typed("no", PGUP));
+  file_questions("");
+  two_span_pages();
+  line("NO");
+  run_program();
+  EXPECT_EQ(seen.diagram_channel, 2);
+  expect_ended();
+}
+
+TEST_F(Run, PrinterAndPrinterShareTheResultsChannel) {
+  ::setenv("TRAVI_PRINTER", (folder / "printer.out").c_str(), 1);
+  settings_answers("1", "prn", "PRN");
+  file_questions("");
+  two_span_pages();
+  line("");
+  run_program();
+  EXPECT_EQ(seen.results_destination, "PRN");
+  EXPECT_EQ(seen.diagram_channel, 2);
+  const std::string printed = file_bytes(folder / "printer.out");
+  EXPECT_EQ(printed.substr(0, 4), "\x1bM\r\n");
+  EXPECT_NE(printed.find("RISOLUZIONE DI UNO SCHEMA DI TRAVE CONTINUA"), std::string::npos);
+  expect_ended();
+}
+
+TEST_F(Run, DiagramsToAFileOfTheirOwnOpenChannelThree) {
+  settings_answers("1", "report.txt", "diagrams.prn");
+  file_questions("");
+  two_span_pages();
+  line("no");
+  run_program();
+  EXPECT_EQ(seen.diagram_channel, 3);
+  EXPECT_EQ(seen.diagram_destination, "DIAGRAMS.PRN");
+  EXPECT_TRUE(fs::exists("diagrams.prn"));  // under the name as typed
+  expect_ended();
+}
+
+TEST_F(Run, ARepeatStartsAtPageTwoAndSavesTheChangedData) {
+  settings_answers("1", "report.txt", "CON");
+  file_questions("trave.dat");
+  two_span_pages();
+  line("si ");
+  // Page 2 with the data of the first cycle: only the modulus changes.
+  f.keys({ENTER});
+  f.keys(typed("250000", PGDN));
+  f.keys({PGDN, PGDN, PGDN});
+  line("S");
+  run_program();
+  const std::string data = file_bytes("trave.dat");
+  EXPECT_EQ(data.substr(62, 11), ",2,250000\r\n");
+  EXPECT_EQ(data.substr(73), "5,30,50,0,0,2\r\n5,30,50,0,0,2\r\n0\r\n0\r\n0\r\n");
+  const std::string report = file_bytes("report.txt");
+  const std::string one = file_bytes(fixture("report_two_spans_technical.txt"));
+  EXPECT_EQ(report.substr(0, one.size()), one);  // the second report follows the first
+  EXPECT_GT(report.size(), one.size() + one.size() / 2);
+  expect_ended();
+}
+
+TEST_F(Run, DataThatCannotBeSolvedIsNamedInsteadOfReported) {
+  settings_answers("1", "report.txt", "CON");
+  file_questions("");
+  // The modulus is never visited and reads back as 0.
+  f.keys(typed("1", PGDN));
+  f.keys(typed("5", ENTER));
+  f.keys(typed("30", ENTER));
+  f.keys(typed("50", PGDN));
+  f.keys({PGDN, PGDN});
+  line("no");
+  run_program();
+  EXPECT_EQ(file_bytes("report.txt"), "");
+  expect_ended();
+}
+
+}  // namespace
+}  // namespace mirdasco

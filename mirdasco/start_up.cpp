@@ -1,0 +1,55 @@
+#include "mirdasco/start_up.h"
+
+#include "console/channels.h"
+#include "console/console.h"
+#include "console/line_input.h"
+#include "console/screen.h"
+#include "console/tones.h"
+#include "mirdasco/text_case.h"
+
+namespace mirdasco {
+namespace {
+
+void write_lines(travi::Console& con, std::initializer_list<const char*> lines) {
+  for (const char* line : lines) travi::write_text(con, line, true);
+}
+
+void opening_lines(travi::Console& con) {
+  write_lines(con, {"                    MIRDASCO", "", "      Risoluzione di una trave continua - rev. 01.90", "",
+                    "", ""});
+}
+
+int ask_unit_system(travi::Console& con) {
+  write_lines(con, {"      Quale sistema di misura vuoi utilizzare ?", "         1 = sistema tecnico"});
+  travi::write_text(con, "         2 = sistema internazionale           ", false);
+  return travi::ask_line_number(con, "") == 1 ? 1 : 2;
+}
+
+std::string ask_destination(travi::Console& con, const char* question) {
+  write_lines(con, {"", question, "         indica: CON = schermo", "                 PRN = stampante"});
+  travi::write_text(con, "         oppure indica il nome di un file     ", false);
+  return travi::ask_line_text(con, "");
+}
+
+}  // namespace
+
+Settings start_up(travi::Console& con) {
+  travi::hide_key_legend(con);
+  travi::clear_screen(con);
+  travi::locate(con, 3, 1);
+  opening_lines(con);
+  Settings settings;
+  settings.unit_system = ask_unit_system(con);
+  settings.results_name = ask_destination(con, "      Dove vuoi inviati i risultati ?");
+  settings.diagram_name = ask_destination(con, "      Dove vuoi inviati i diagrammi ?");
+  settings.results_destination = upper_case(settings.results_name);
+  settings.diagram_destination = upper_case(settings.diagram_name);
+  travi::open_channel(con, RESULTS_CHANNEL, settings.results_name, travi::Direction::output);
+  if (settings.diagram_destination != "CON" && settings.diagram_destination != settings.results_destination) {
+    travi::open_channel(con, DIAGRAM_CHANNEL, settings.diagram_name, travi::Direction::output);
+    settings.diagram_channel = DIAGRAM_CHANNEL;
+  }
+  return settings;
+}
+
+}  // namespace mirdasco
