@@ -58,9 +58,9 @@ RealTerminal::RealTerminal() {
   arm_signal_handlers(wake_[1], in_fd_, in_tty_ ? &original_ : nullptr, out_fd_);
   set_restore_bytes(restore_bytes());
   enter_raw_mode();
+  start_screen();
   ask_terminal();
   set_restore_bytes(restore_bytes());
-  start_screen();
 }
 
 RealTerminal::~RealTerminal() {
@@ -92,7 +92,9 @@ void RealTerminal::ask_terminal() {
   // The Linux console prints the strings it does not know.
   if (!term_is_linux_console()) queries += graphics_queries;
   queries += device_attributes_query;
-  write_out(queries);
+  // A terminal that knows no APC strings prints the graphics query: it is
+  // written concealed at the home position and wiped afterwards.
+  write_out("\x1b[H\x1b[8m" + queries + clear_all);
   const double deadline = monotonic_now() + query_timeout;
   while (!caps_.answered && !input_ended_ && monotonic_now() < deadline) wait_for_input(deadline, true);
   if (caps_.kitty_keyboard) {

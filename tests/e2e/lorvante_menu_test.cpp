@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
+
 #include "tests/e2e/driver.h"
 
 namespace travi::e2e {
@@ -161,6 +163,22 @@ INSTANTIATE_TEST_SUITE_P(Signals, LorvanteEnding,
                                          Ending{"SIGSEGV", SIGSEGV, false, SIGSEGV},
                                          Ending{"SIGABRT", SIGABRT, false, SIGABRT}),
                          [](const testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
+
+TEST(LorvanteMenu, OpeningPictureForThreeSecondsThenTheWholeTitleFrame) {
+  Launch launch;
+  launch.env = {{"TRAVI_GRAPHICS", "auto"}};  // no sixel here: drawn in text cells
+  const auto start = std::chrono::steady_clock::now();
+  Session lorvante("lorvante", launch);
+  ASSERT_TRUE(lorvante.wait_until([&] { return lorvante.row_text(1).find_first_not_of(' ') != std::string::npos; }, 2));
+  EXPECT_EQ(lorvante.screen_text().find("INSERIRE"), std::string::npos);
+  EXPECT_FALSE(lorvante.cursor().visible);
+  ASSERT_TRUE(lorvante.wait_for_text(bottom_prompt, 6, 24));
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GE(seconds, 3.0);
+  EXPECT_LT(seconds, 4.5);
+  lorvante.settle();
+  expect_title_frame(lorvante);  // nothing of the picture is left over
+}
 
 TEST(LorvanteMenu, SmallTerminalAsksToBeEnlargedAndResumesWhenResized) {
   Launch launch;
