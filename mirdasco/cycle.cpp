@@ -7,7 +7,9 @@
 #include "console/line_input.h"
 #include "console/screen.h"
 #include "console/tones.h"
+#include "console/graphics.h"
 #include "mirdasco/beam_file.h"
+#include "mirdasco/diagrams.h"
 #include "mirdasco/pages.h"
 #include "mirdasco/report.h"
 #include "mirdasco/solver.h"
@@ -37,8 +39,25 @@ void show_problem(travi::Console& con, const std::string& problem) {
   travi::timed_pause(con, PROBLEM_PAUSE_SECONDS);
 }
 
+// The adapter is asked again in every cycle. A hard copy can only be made
+// of the 640 x 200 two-colour screen, so a printer or file destination
+// moves the display there unless the adapter has only mode 3.
+void show_diagrams(travi::Console& con, Settings& settings, const BeamData& beam, const BeamResults& results) {
+  settings.graphics_mode = travi::select_graphics_mode(con);
+  if (settings.graphics_mode == 0) {
+    travi::write_text(con, "", true);
+    travi::write_text(con, "Impossibile visualizzare i diagrammi", true);
+    return;
+  }
+  if (settings.diagram_destination != "CON" && settings.graphics_mode != 3) {
+    settings.graphics_mode = 2;
+    travi::set_display_mode(con, 2);
+  }
+  draw_diagrams(con, beam, results, settings.graphics_mode, settings.diagram_destination, settings.diagram_channel);
+}
+
 // Solution, report and diagrams of the beam as entered.
-void run_analysis(travi::Console& con, const Settings& settings, const BeamData& beam, BeamResults& results) {
+void run_analysis(travi::Console& con, Settings& settings, const BeamData& beam, BeamResults& results) {
   const std::string problem = beam_data_problem(beam);
   if (!problem.empty()) {
     show_problem(con, problem);
@@ -48,6 +67,7 @@ void run_analysis(travi::Console& con, const Settings& settings, const BeamData&
   if (settings.results_destination == "CON") travi::clear_screen(con);
   write_report_data(con, beam, results, settings.results_destination);
   write_report_results(con, beam, results);
+  show_diagrams(con, settings, beam, results);
 }
 
 bool repeat_asked(travi::Console& con) {

@@ -19,6 +19,9 @@ namespace {
 using namespace testing;
 namespace fs = std::filesystem;
 
+// ESC 3 24, 80 lines of ESC K, 400 bytes and CR LF, ESC 3 36.
+constexpr std::size_t HARD_COPY_BYTES = 3 + 80 * 406 + 3;
+
 std::string file_bytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
@@ -79,9 +82,8 @@ class Run : public ::testing::Test {
     f.keys({PGDN});
   }
   void run_program() {
-    Settings settings = start_up(f.con);
-    seen = settings;
-    calculation_cycle(f.con, settings);
+    seen = start_up(f.con);
+    calculation_cycle(f.con, seen);
   }
   void expect_ended() {
     EXPECT_EQ(f.text_at(1, 1, 18), "FINE ELABORAZIONE ");
@@ -139,6 +141,8 @@ TEST_F(Run, ResultsToAFileAndDiagramsToTheScreen) {
   line("no");
   run_program();
   EXPECT_EQ(seen.diagram_channel, 2);
+  EXPECT_EQ(seen.graphics_mode, 12);  // shown only, so not lowered to 2
+  EXPECT_EQ(f.platform.graphics_frames.back().mode, 2);
   EXPECT_EQ(file_bytes("report.txt"), file_bytes(fixture("report_two_spans_technical.txt")));
   expect_ended();
 }
@@ -166,7 +170,11 @@ TEST_F(Run, PrinterAndPrinterShareTheResultsChannel) {
   EXPECT_EQ(seen.diagram_channel, 2);
   const std::string printed = file_bytes(folder / "printer.out");
   EXPECT_EQ(printed.substr(0, 4), "\x1bM\r\n");
-  EXPECT_NE(printed.find("RISOLUZIONE DI UNO SCHEMA DI TRAVE CONTINUA"), std::string::npos);
+  const std::string report = file_bytes(fixture("report_two_spans_technical.txt"));
+  EXPECT_EQ(printed.substr(4, report.size()), report);
+  EXPECT_EQ(printed.size(), 4 + report.size() + 2 * HARD_COPY_BYTES);  // the two copies follow
+  EXPECT_EQ(printed.substr(4 + report.size(), 3), "\x1b\x33\x18");
+  EXPECT_EQ(seen.graphics_mode, 2);
   expect_ended();
 }
 
@@ -178,7 +186,35 @@ TEST_F(Run, DiagramsToAFileOfTheirOwnOpenChannelThree) {
   run_program();
   EXPECT_EQ(seen.diagram_channel, 3);
   EXPECT_EQ(seen.diagram_destination, "DIAGRAMS.PRN");
-  EXPECT_TRUE(fs::exists("diagrams.prn"));  // under the name as typed
+  EXPECT_EQ(file_bytes("diagrams.prn").size(), 2 * HARD_COPY_BYTES);  // under the name as typed
+  EXPECT_EQ(file_bytes("REPORT.TXT"), "");
+  EXPECT_EQ(file_bytes("report.txt"), file_bytes(fixture("report_two_spans_technical.txt")));
+  expect_ended();
+}
+
+TEST_F(Run, WithoutAGraphicsAdapterTheReportIsAllThereIs) {
+  f.platform.accept_modes({});
+  settings_answers("1", "report.txt", "diagrams.prn");
+  file_questions("");
+  two_span_pages();
+  line("no");
+  run_program();
+  EXPECT_EQ(seen.graphics_mode, 0);
+  EXPECT_TRUE(f.platform.graphics_frames.empty());
+  EXPECT_EQ(file_bytes("diagrams.prn"), "");
+  EXPECT_EQ(file_bytes("report.txt"), file_bytes(fixture("report_two_spans_technical.txt")));
+  expect_ended();
+}
+
+TEST_F(Run, AModeThreeAdapterKeepsItsModeAndMakesNoCopy) {
+  f.platform.accept_modes({3});
+  settings_answers("1", "report.txt", "diagrams.prn");
+  file_questions("");
+  two_span_pages();
+  line("no");
+  run_program();
+  EXPECT_EQ(seen.graphics_mode, 3);
+  EXPECT_EQ(file_bytes("diagrams.prn"), "");
   expect_ended();
 }
 
