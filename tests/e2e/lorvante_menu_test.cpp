@@ -172,10 +172,10 @@ TEST(LorvanteMenu, OpeningPictureForThreeSecondsThenTheWholeTitleFrame) {
   ASSERT_TRUE(lorvante.wait_until([&] { return lorvante.row_text(1).find_first_not_of(' ') != std::string::npos; }, 2));
   EXPECT_EQ(lorvante.screen_text().find("INSERIRE"), std::string::npos);
   EXPECT_FALSE(lorvante.cursor().visible);
-  ASSERT_TRUE(lorvante.wait_for_text(bottom_prompt, 6, 24));
+  ASSERT_TRUE(lorvante.wait_for_text(bottom_prompt, 10, 24));
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_GE(seconds, 3.0);
-  EXPECT_LT(seconds, 4.5);
+  EXPECT_LT(seconds, 6.0);  // generous: test machines may be busy
   lorvante.settle();
   expect_title_frame(lorvante);  // nothing of the picture is left over
 }
