@@ -152,7 +152,8 @@ std::string key_bytes(const std::string& name) {
 // ---- Session -------------------------------------------------------------
 
 struct Session::Emulator {
-  Emulator(int rows, int columns, int master) : master(master) {
+  Emulator(int rows, int columns, int master, bool own_device_attributes)
+      : master(master), own_device_attributes(own_device_attributes) {
     vt = vterm_new(rows, columns);
     vterm_set_utf8(vt, 1);
     screen = vterm_obtain_screen(vt);
@@ -170,7 +171,10 @@ struct Session::Emulator {
     // The emulator's answers (DA1 and the like) go back to the program.
     vterm_output_set_callback(
         vt, [](const char* bytes, size_t length, void* user) {
-          const int fd = static_cast<Emulator*>(user)->master;
+          auto* self = static_cast<Emulator*>(user);
+          const std::string reply(bytes, length);
+          if (!self->own_device_attributes && reply.rfind("\x1b[?", 0) == 0 && reply.back() == 'c') return;
+          const int fd = self->master;
           while (length > 0) {
             const ssize_t n = write(fd, bytes, length);
             if (n <= 0) return;
@@ -187,6 +191,7 @@ struct Session::Emulator {
   VTermScreen* screen;
   VTermScreenCallbacks callbacks{};
   int master;
+  bool own_device_attributes;
   int bells = 0;
   bool cursor_visible = true;
   int cursor_shape = VTERM_PROP_CURSORSHAPE_BLOCK;
@@ -218,7 +223,10 @@ Session::Session(const std::string& program, Launch launch) {
     _exit(127);
   }
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-  emulator_ = std::make_unique<Emulator>(launch.rows, launch.columns, master_);
+  answers_ = launch.answers;
+  bool custom_device_attributes = false;
+  for (const auto& answer : answers_) custom_device_attributes |= answer.first == "\x1b[c";
+  emulator_ = std::make_unique<Emulator>(launch.rows, launch.columns, master_, !custom_device_attributes);
   emulator_->rows = launch.rows;
   emulator_->columns = launch.columns;
 }
@@ -271,7 +279,27 @@ bool Session::read_some(int timeout_ms) {
   if (n <= 0) return false;  // EIO: the program has closed the terminal
   output_.append(buffer, static_cast<std::size_t>(n));
   vterm_input_write(emulator_->vt, buffer, static_cast<std::size_t>(n));
+  answer_queries();
   return true;
+}
+
+void Session::answer_queries() {
+  if (answers_.empty()) return;
+  // Queries are answered in the order they were written.
+  for (;;) {
+    std::size_t first = std::string::npos;
+    const std::pair<std::string, std::string>* which = nullptr;
+    for (const auto& answer : answers_) {
+      const std::size_t at = output_.find(answer.first, answered_up_to_);
+      if (at < first) {
+        first = at;
+        which = &answer;
+      }
+    }
+    if (!which) return;
+    answered_up_to_ = first + which->first.size();
+    send(which->second);
+  }
 }
 
 void Session::pump(double seconds) {

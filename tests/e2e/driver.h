@@ -29,6 +29,10 @@ struct Launch {
   int columns = 80;
   // Working folder; empty: a fresh temporary folder, removed afterwards.
   std::filesystem::path work_dir;
+  // Replies of a terminal other than the emulator: when the program writes
+  // the first string (a query), the second is sent back. A DA1 reply given
+  // here ("\x1b[c") replaces the emulator's own.
+  std::vector<std::pair<std::string, std::string>> answers;
 };
 
 struct ScreenCell {
@@ -99,6 +103,10 @@ class Session {
  private:
   bool read_some(int timeout_ms);
 
+  void answer_queries();
+
+  std::vector<std::pair<std::string, std::string>> answers_;
+  std::size_t answered_up_to_ = 0;  // output scanned for queries so far
   std::unique_ptr<Emulator> emulator_;
   int master_ = -1;
   pid_t pid_ = -1;

@@ -180,6 +180,23 @@ TEST(LorvanteMenu, OpeningPictureForThreeSecondsThenTheWholeTitleFrame) {
   expect_title_frame(lorvante);  // nothing of the picture is left over
 }
 
+TEST(LorvanteMenu, OpeningPictureAsSixelOnATerminalThatHasIt) {
+  Launch launch;
+  launch.env = {{"TRAVI_GRAPHICS", "auto"}};
+  // A sixel terminal of 10 x 20 pixel cells.
+  launch.answers = {{"\x1b[16t", "\x1b[6;20;10t"}, {"\x1b[c", "\x1b[?62;4;22c"}};
+  Session lorvante("lorvante", launch);
+  ASSERT_TRUE(lorvante.wait_until([&] { return lorvante.output().find("\x1bP") != std::string::npos; }, 3));
+  // At the top left, 4:3 and as large as 80 columns by 24 rows allow.
+  const std::string& out = lorvante.output();
+  const std::size_t picture = out.find("\x1bP");
+  EXPECT_EQ(out.substr(picture - 3, 3), "\x1b[H");
+  EXPECT_EQ(out.substr(out.find('"', picture), 13), "\"1;1;640;480#");
+  ASSERT_TRUE(lorvante.wait_for_text(bottom_prompt, 10, 24));
+  lorvante.settle();
+  expect_title_frame(lorvante);
+}
+
 TEST(LorvanteMenu, SmallTerminalAsksToBeEnlargedAndResumesWhenResized) {
   Launch launch;
   launch.rows = 20;
