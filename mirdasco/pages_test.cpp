@@ -88,18 +88,19 @@ TEST(FieldChecks, RefuseWhatEachPageForbids) {
   }
 }
 
-TEST_F(Pages, ABadSpanCountIsRefusedOnRow25AndTheFieldIsEditedAgain) {
+TEST(PageTwo, ABadSpanCountIsRefusedOnRow25AndTheFieldIsEditedAgain) {
   for (const std::string bad : {"17", "0", "", ".5"}) {
-    ConsoleFixture fresh;
-    std::swap(f.platform.heard, fresh.platform.heard);
-    pages = InputPages{};
+    ConsoleFixture f;
+    InputPages pages;
+    BeamData beam;
     pages.progress.pages_filled = 1;
     f.keys(typed(bad, ENTER));
-    f.keys(typed("3", ENTER));
+    f.keys(typed("3", ENTER));  // lands in the count field again
     f.keys(typed("300000", ENTER));
     f.keys({PGDN});
-    EXPECT_EQ(run(2), +1) << bad;
-    EXPECT_EQ(refusals(), std::vector<std::string>{VALUE_REFUSAL}) << bad;
+    EXPECT_EQ(show_page(f.con, pages, beam, 2, +1), +1) << bad;
+    ASSERT_EQ(f.hertz(), std::vector<double>{800}) << bad;
+    EXPECT_EQ(f.platform.heard[0].bottom_row.substr(1, 23), VALUE_REFUSAL) << bad;
     EXPECT_EQ(beam.span_count, 3) << bad;
     EXPECT_EQ(beam.elastic_modulus, 300000) << bad;
     EXPECT_EQ(f.text_at(25, 2, 23), std::string(23, ' ')) << bad;
