@@ -128,7 +128,8 @@ void locate(Console& con, int row, int column, std::optional<bool> visible, std:
 
 void set_colours(Console& con, int foreground, int background) {
   con.screen.foreground = static_cast<std::uint8_t>(foreground & 15);
-  con.screen.background = static_cast<std::uint8_t>(background & 7);
+  // Backgrounds 8 to 15 are kept: MIRDASCO's fields are black on bright white.
+  con.screen.background = static_cast<std::uint8_t>(background & 15);
 }
 
 void write_text(Console& con, const std::string& text, bool line_end) {

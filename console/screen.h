@@ -19,7 +19,7 @@ inline constexpr int SCREEN_COLUMNS = 80;
 struct Cell {
   std::uint8_t code = ' ';
   std::uint8_t foreground = 7;  // 0..15
-  std::uint8_t background = 0;  // 0..7
+  std::uint8_t background = 0;  // 0..15
   bool operator==(const Cell&) const = default;
 };
 

@@ -54,12 +54,12 @@ TEST_F(ScreenTest, LocateKeepsOmittedSettings) {
 
 TEST_F(ScreenTest, WriteTextUsesCurrentColoursAndLeavesTheCursorAfterIt) {
   locate(con, 4, 10);
-  set_colours(con, 0, 15 & 7);
+  set_colours(con, 0, 15);
   write_text(con, "AB", false);
   set_colours(con, 7, 0);
   write_text(con, "C", true);
-  EXPECT_EQ(con.screen.at(4, 10), (Cell{'A', 0, 7}));
-  EXPECT_EQ(con.screen.at(4, 11), (Cell{'B', 0, 7}));
+  EXPECT_EQ(con.screen.at(4, 10), (Cell{'A', 0, 15}));
+  EXPECT_EQ(con.screen.at(4, 11), (Cell{'B', 0, 15}));
   EXPECT_EQ(con.screen.at(4, 12), (Cell{'C', 7, 0}));
   EXPECT_EQ(con.screen.cursor.row, 5);
   EXPECT_EQ(con.screen.cursor.column, 1);

@@ -72,7 +72,7 @@ TEST(FieldEditorScreen, FieldCellsAreBlackOnWhiteAndTheCursorShowsTheMode) {
   edit_field(f.con, standard_exit_keys(), ROW, COLUMN, 4, "");
   const travi::Cell& typed = f.con.screen.at(ROW, COLUMN + 1);
   EXPECT_EQ(typed.foreground, 0);
-  EXPECT_NE(typed.background, 0);  // the console keeps backgrounds to 0..7
+  EXPECT_EQ(typed.background, 15);
   // Shown before each key: overwrite at 0, overwrite at 1, insert at 1.
   std::vector<travi::Cursor> waits;
   for (const auto& c : f.platform.shown_cursors) {
