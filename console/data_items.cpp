@@ -1,6 +1,9 @@
 #include "console/data_items.h"
 
 #include <charconv>
+#include <cmath>
+
+#include "console/number_text.h"
 
 namespace travi {
 namespace {
@@ -111,10 +114,12 @@ std::optional<float> data_number(const std::string& text) {
   float value = 0;
   auto [end, error] = std::from_chars(first, last, value);
   if (error == std::errc()) return value;
-  double wide = 0;
-  std::from_chars(first, last, wide);
-  if (wide > -1 && wide < 1) return wide < 0 ? -0.0f : 0.0f;
-  return std::nullopt;
+  // Out of range for a float, and perhaps for a double too (1E+999, a
+  // megabyte of digits): the leading-number rule tells a tiny number from
+  // a huge one by its decimal exponent alone.
+  const float magnitude = leading_number(text);
+  if (std::isinf(magnitude)) return std::nullopt;
+  return magnitude;
 }
 
 }  // namespace travi

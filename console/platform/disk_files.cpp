@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "console/platform/signals.h"
 #include "console/run_error.h"
 
 namespace travi {
@@ -47,15 +48,22 @@ void close_file(std::FILE* file, const std::string& path) {
 }
 
 Replacement begin_replacement(const std::string& path) {
+  // A device or a pipe cannot be replaced by renaming a file over it
+  // (that would put a plain file in place of /dev/full): it is written in
+  // place, as a plain output.
+  struct stat target {};
+  if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) return Replacement{create_file(path), ""};
   Replacement replacement{nullptr, path + ".XXXXXX"};
   int fd = ::mkostemp(replacement.temp_path.data(), O_CLOEXEC);
   if (fd < 0) fail(path, errno);
+  hold_temporary_file(replacement.temp_path);
   ::fchmod(fd, replacement_mode(path));
   replacement.file = ::fdopen(fd, "wb");
   if (replacement.file == nullptr) {
     int error = errno;
     ::close(fd);
     ::unlink(replacement.temp_path.c_str());
+    release_temporary_file(replacement.temp_path);
     fail(path, error);
   }
   return replacement;
@@ -66,15 +74,15 @@ void finish_replacement(std::FILE* file, const std::string& temp_path, const std
   if (std::fflush(file) != 0 || ::fsync(::fileno(file)) != 0) error = errno;
   if (std::fclose(file) != 0 && error == 0) error = errno;
   if (error == 0 && std::rename(temp_path.c_str(), path.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(temp_path.c_str());
-    fail(path, error);
-  }
+  if (error != 0) ::unlink(temp_path.c_str());
+  release_temporary_file(temp_path);
+  if (error != 0) fail(path, error);
 }
 
 void abandon_replacement(std::FILE* file, const std::string& temp_path) noexcept {
   std::fclose(file);
   ::unlink(temp_path.c_str());
+  release_temporary_file(temp_path);
 }
 
 std::string read_file(const std::string& path) {

@@ -15,6 +15,9 @@ void close_file(std::FILE* file, const std::string& path);
 
 // A file that appears whole or not at all: the bytes go to a temporary file
 // in the same folder, which replaces `path` only on finish_replacement.
+// A `path` that exists but is no regular file (a device) is written in
+// place: `temp_path` is then empty, and the stream is closed as a plain
+// file.
 struct Replacement {
   std::FILE* file = nullptr;
   std::string temp_path;

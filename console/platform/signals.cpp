@@ -22,6 +22,11 @@ struct RestoreState {
 };
 
 RestoreState state;
+
+// Paths of the temporary files held, NUL-terminated; an empty slot starts
+// with NUL.
+constexpr std::size_t temporary_slots = 4;
+char temporary_files[temporary_slots][4096] = {};
 volatile sig_atomic_t armed = 0;
 volatile sig_atomic_t exit_row = 0;
 
@@ -62,6 +67,12 @@ void restore_now() {
   if (state.have_termios) tcsetattr(state.tty_fd, TCSADRAIN, &state.original);
 }
 
+void remove_temporary_files() {
+  for (const char* path : temporary_files) {
+    if (path[0] != '\0') unlink(path);
+  }
+}
+
 void on_resize(int) {
   const int saved = errno;
   if (state.resize_fd >= 0) {
@@ -76,12 +87,14 @@ void on_exit_signal(int signal) {
   // the middle of writing, so the restore bytes are read as such.
   write_all(state.out_fd, "\x18", armed ? 1 : 0);
   restore_now();
+  remove_temporary_files();
   _exit(128 + signal);
 }
 
 void on_crash_signal(int signal) {
   write_all(state.out_fd, "\x18", armed ? 1 : 0);
   restore_now();
+  remove_temporary_files();
   // SA_RESETHAND put the default action back: die of the signal itself.
   raise(signal);
 }
@@ -145,6 +158,28 @@ void remove_signal_handlers() {
   with_signals_blocked([] {
     armed = 0;
     state.resize_fd = -1;
+  });
+}
+
+void hold_temporary_file(const std::string& path) {
+  if (path.empty() || path.size() >= sizeof temporary_files[0]) return;
+  with_signals_blocked([&] {
+    for (char* slot : temporary_files) {
+      if (slot[0] == '\0') {
+        // The first byte last: a handler never sees half a path.
+        std::memcpy(slot + 1, path.c_str() + 1, path.size());
+        slot[0] = path[0];
+        return;
+      }
+    }
+  });
+}
+
+void release_temporary_file(const std::string& path) {
+  with_signals_blocked([&] {
+    for (char* slot : temporary_files) {
+      if (path == slot) slot[0] = '\0';
+    }
   });
 }
 

@@ -28,4 +28,10 @@ void restore_terminal_now();
 // Puts the default actions back (the backend is gone).
 void remove_signal_handlers();
 
+// A file that must not outlive the run if a signal ends it: the temporary
+// of a data file being replaced. The handlers remove every file still
+// held. A few at a time.
+void hold_temporary_file(const std::string& path);
+void release_temporary_file(const std::string& path);
+
 }  // namespace travi

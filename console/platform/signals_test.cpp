@@ -1,0 +1,89 @@
+#include "console/platform/signals.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "console/platform/disk_files.h"
+
+namespace travi {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contents(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A run ended by a signal while a data file is being replaced leaves the
+// old file as it was and no temporary beside it. The run is a child
+// process, so that the handler's exit ends only it.
+TEST(Signals, AnEndingSignalRemovesTheTemporaryOfAReplacement) {
+  char pattern[] = "/tmp/signals_test.XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const fs::path folder = pattern;
+  const fs::path beam = folder / "beam.dat";
+  std::ofstream(beam, std::ios::binary) << "old\r\n";
+
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      const int quiet = ::open("/dev/null", O_WRONLY);
+      arm_signal_handlers(-1, -1, nullptr, quiet);
+      Replacement replacement = begin_replacement(beam.string());
+      std::fputs("half a beam", replacement.file);
+      std::fflush(replacement.file);
+      ::raise(sig);
+      _exit(0);  // not reached: the handler exits
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << sig;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"beam.dat"}) << sig;
+    EXPECT_EQ(contents(beam), "old\r\n");
+  }
+  fs::remove_all(folder);
+}
+
+// A replacement that ended normally is no longer held: a signal after it
+// removes nothing, not even a file that took the temporary's name later.
+TEST(Signals, AFinishedReplacementIsReleased) {
+  char pattern[] = "/tmp/signals_test.XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const fs::path folder = pattern;
+  const fs::path beam = folder / "beam.dat";
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const int quiet = ::open("/dev/null", O_WRONLY);
+    arm_signal_handlers(-1, -1, nullptr, quiet);
+    Replacement replacement = begin_replacement(beam.string());
+    std::fputs("new", replacement.file);
+    finish_replacement(replacement.file, replacement.temp_path, beam.string());
+    std::ofstream(replacement.temp_path) << "someone else's";
+    ::raise(SIGTERM);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status));
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++files;
+  EXPECT_EQ(files, 2);
+  EXPECT_EQ(contents(beam), "new");
+  fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace travi
