@@ -1,0 +1,118 @@
+#include "tools/batch_run.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <exception>
+#include <filesystem>
+#include <variant>
+
+#include "console/channels.h"
+#include "console/console.h"
+#include "console/platform/cp437.h"
+#include "console/platform/disk_files.h"
+#include "console/platform/headless.h"
+#include "console/run_error.h"
+
+namespace travi {
+namespace {
+
+// As the programs write it: a file name may come from the user, so control
+// bytes are shown as \xNN and the upper half as its code page glyphs.
+std::string sanitised(const std::string& text) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7F) {
+      out += "\\x";
+      out += digits[c >> 4];
+      out += digits[c & 15];
+    } else {
+      append_utf8(out, cp437_glyph(c));
+    }
+  }
+  return out;
+}
+
+std::string report_of(const RunError& error) {
+  std::string report = error.fault().empty() ? "failure" : error.fault();
+  if (!error.file().empty()) report += ": " + error.file();
+  return report;
+}
+
+int usage_error(const BatchTool& tool, const UsageError& error, std::FILE* standard_error) {
+  std::fprintf(standard_error, "%s: %s\nTry '%s --help' for more information.\n", tool.name.c_str(),
+               error.message.c_str(), tool.name.c_str());
+  return EXIT_BAD_USAGE;
+}
+
+int failure(const BatchTool& tool, Console& con, const std::string& report, std::FILE* standard_error) {
+  close_all_channels(con);
+  std::fprintf(standard_error, "%s: error: %s\n", tool.name.c_str(), sanitised(report).c_str());
+  return EXIT_BAD_DATA;
+}
+
+// A temporary file that is removed when the capture ends, whatever happens.
+class TemporaryFile {
+ public:
+  TemporaryFile() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "travi-batch-XXXXXX").string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) throw RunError("cannot create a temporary file", pattern);
+    ::close(fd);
+    path_ = pattern;
+  }
+  ~TemporaryFile() { ::unlink(path_.c_str()); }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace
+
+int run_batch(const BatchTool& tool, const std::vector<std::string>& arguments, std::FILE* standard_output,
+              std::FILE* standard_error) {
+  const auto parsed = parse_batch_options(arguments);
+  if (const auto* error = std::get_if<UsageError>(&parsed)) return usage_error(tool, *error, standard_error);
+  const BatchOptions& options = std::get<BatchOptions>(parsed);
+  if (options.help) {
+    std::fputs(batch_help(tool.name, tool.summary, tool.diagrams).c_str(), standard_output);
+    return EXIT_SOLVED;
+  }
+  HeadlessPlatform platform;
+  Console con(platform);
+  try {
+    tool.solve(con, options, standard_output);
+    return EXIT_SOLVED;
+  } catch (const RunError& error) {
+    return failure(tool, con, report_of(error), standard_error);
+  } catch (const std::exception& error) {
+    return failure(tool, con, error.what(), standard_error);
+  }
+}
+
+std::string captured_output(Console& con, int channel, const std::function<void()>& write) {
+  TemporaryFile file;
+  open_channel(con, channel, file.path(), Direction::output);
+  write();
+  close_channel(con, channel);
+  return read_file(file.path());
+}
+
+void deliver(Console& con, int channel, const std::string& destination, const std::string& bytes,
+             std::FILE* standard_output) {
+  if (names_screen(destination)) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), standard_output) != bytes.size() ||
+        std::fflush(standard_output) != 0)
+      throw RunError("cannot write", "standard output");
+    return;
+  }
+  open_channel(con, channel, destination, Direction::output);
+  print_to(con, channel, {bytes}, false);
+  close_channel(con, channel);
+}
+
+}  // namespace travi

@@ -1,0 +1,86 @@
+// The soil reaction is integrated from the settlement line itself, taken
+// between the sample points from the solver's own closed formulas: the
+// eleven or so sample points of a span would leave the integral too coarse
+// for a check at 1e-4.
+#include <algorithm>
+#include <cmath>
+
+#include "tools/lorvante_batch.h"
+
+namespace lorvante {
+namespace {
+
+// Simpson steps per segment: fine enough that lambda times the step stays
+// below 0.05, where Simpson's rule is good to about 1e-8 of the integrand.
+int simpson_steps(float lambda, float length) {
+  const int steps = 2 * static_cast<int>(std::ceil(lambda * length / 0.1f));
+  return std::clamp(steps, 8, 4096);
+}
+
+// As sample_results takes it, at any point of segment i.
+float settlement_at(const SoilBeamData& data, const SoilBeamSolution& s, int i, float xg) {
+  const int n = column_count_of(data);
+  const float b = data.base_width, k = data.subgrade_internal;
+  float settlement = data.uniform_load / (k * b);
+  for (int c = 1; c <= n; ++c) {
+    const float side = c > i ? -1.0f : 1.0f;
+    settlement += point_load_effect(s.lambda, b, k, std::fabs(xg - s.column_abscissa[c]), side,
+                                    data.column_force[c], data.column_couple[c])
+                      .settlement;
+  }
+  settlement += end_load_effect(s.lambda, b, k, xg, +1, s.left_end_force, s.left_end_moment).settlement;
+  settlement +=
+      end_load_effect(s.lambda, b, k, s.total_length - xg, -1, s.right_end_force, s.right_end_moment).settlement;
+  return settlement;
+}
+
+struct Resultant {
+  double force = 0;   // upward
+  double moment = 0;  // about the left end, anticlockwise
+};
+
+Resultant soil_resultant(const SoilBeamData& data, const SoilBeamSolution& s) {
+  const int n = column_count_of(data);
+  const double kb = double(data.subgrade_internal) * data.base_width;
+  Resultant r;
+  for (int i = 0; i <= n; ++i) {
+    const double length = data.segment_length[i];
+    if (!(length > 0)) continue;
+    const int steps = simpson_steps(s.lambda, data.segment_length[i]);
+    const double h = length / steps;
+    for (int j = 0; j <= steps; ++j) {
+      const double x = s.column_abscissa[i] + h * j;
+      const double weight = (j == 0 || j == steps) ? 1 : (j % 2 == 1 ? 4 : 2);
+      const double pressure = kb * settlement_at(data, s, i, static_cast<float>(x));
+      r.force += weight * h / 3 * pressure;
+      r.moment += weight * h / 3 * pressure * x;
+    }
+  }
+  return r;
+}
+
+}  // namespace
+
+std::vector<travi::EquilibriumCheck> soil_equilibrium(const SolvedSoilBeam& beam) {
+  const SoilBeamData& data = beam.data;
+  const SoilBeamSolution& s = beam.solution;
+  const int n = column_count_of(data);
+  const double length = s.total_length;
+  double force = double(data.uniform_load) * length;
+  double moment = double(data.uniform_load) * length * length / 2;
+  double scale = std::fabs(double(data.uniform_load)) * length;
+  for (int c = 1; c <= n; ++c) {
+    force += data.column_force[c];
+    moment += double(data.column_force[c]) * s.column_abscissa[c] + data.column_couple[c];
+    scale += std::fabs(double(data.column_force[c])) + std::fabs(double(data.column_couple[c])) / length;
+  }
+  const Resultant soil = soil_resultant(data, s);
+  const bool technical = beam.unit_system == 1;
+  const double tolerance = travi::EQUILIBRIUM_TOLERANCE * scale;
+  return {
+      {"vertical_force", technical ? "t" : "kN", force, soil.force, tolerance},
+      {"moment_about_left_end", technical ? "tm" : "kNm", moment, soil.moment, tolerance * length},
+  };
+}
+
+}  // namespace lorvante
