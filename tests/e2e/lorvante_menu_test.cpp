@@ -229,3 +229,34 @@ TEST(LorvanteMenu, UnderTmux) {
 
 }  // namespace
 }  // namespace travi::e2e
+
+namespace travi::e2e {
+namespace {
+
+TEST(LorvanteRun, FileFaultEndsWithTheReportBelowTheLastScreen) {
+  Session lorvante("lorvante");
+  ASSERT_TRUE(lorvante.wait_for_text(bottom_prompt, 5, 24));
+  lorvante.type("3");
+  ASSERT_TRUE(lorvante.wait_for_text("Nome del file che contiene i dati", 5));
+  lorvante.type("nessuno.dat");
+  lorvante.press("Enter");
+  ASSERT_TRUE(lorvante.wait_for_text("Unita` di uscita", 5));
+  lorvante.press("Enter");
+  const auto status = lorvante.wait_exit(5);
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(status->exited);
+  EXPECT_EQ(status->code, 1);
+  // The prompts stay; the report follows on the first row below them.
+  int last_prompt_row = 0;
+  for (int row = 1; row <= 25; ++row) {
+    if (lorvante.row_text(row).find("CON=schermo") != std::string::npos) last_prompt_row = row;
+  }
+  ASSERT_GT(last_prompt_row, 0) << lorvante.screen_text();
+  const std::string report = lorvante.row_text(last_prompt_row + 1);
+  EXPECT_EQ(report.rfind("lorvante: error: ", 0), 0u) << report;
+  EXPECT_NE(report.find("nessuno.dat"), std::string::npos) << report;
+  expect_terminal_restored(lorvante);
+}
+
+}  // namespace
+}  // namespace travi::e2e
