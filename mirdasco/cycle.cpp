@@ -41,18 +41,22 @@ void show_problem(travi::Console& con, const std::string& problem) {
 
 // The adapter is asked again in every cycle. A hard copy can only be made
 // of the 640 x 200 two-colour screen, so a printer or file destination
-// moves the display there unless the adapter has only mode 3.
+// moves the display there unless the adapter has only mode 3. A display
+// that was set up without mode 2 keeps the mode it found: the diagrams are
+// still shown, and the copy is refused on the screen rather than lost
+// without a word.
 void show_diagrams(travi::Console& con, Settings& settings, const BeamData& beam, const BeamResults& results) {
   settings.graphics_mode = travi::select_graphics_mode(con);
   if (settings.graphics_mode == 0) {
     travi::write_text(con, "", true);
     travi::write_text(con, "Impossibile visualizzare i diagrammi", true);
+    // The repeat question clears the screen at once; the notice reaches
+    // the terminal all the same, as it did on the PC.
+    travi::present(con);
     return;
   }
-  if (settings.diagram_destination != "CON" && settings.graphics_mode != 3) {
+  if (settings.diagram_destination != "CON" && settings.graphics_mode != 3 && travi::set_display_mode(con, 2))
     settings.graphics_mode = 2;
-    travi::set_display_mode(con, 2);
-  }
   draw_diagrams(con, beam, results, settings.graphics_mode, settings.diagram_destination, settings.diagram_channel);
 }
 

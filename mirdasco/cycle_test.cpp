@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include "console/screen.h"
+#include "mirdasco/diagrams.h"
 #include "mirdasco/start_up.h"
 #include "mirdasco/test_support.h"
 
@@ -203,6 +205,31 @@ TEST_F(Run, WithoutAGraphicsAdapterTheReportIsAllThereIs) {
   EXPECT_TRUE(f.platform.graphics_frames.empty());
   EXPECT_EQ(file_bytes("diagrams.prn"), "");
   EXPECT_EQ(file_bytes("report.txt"), file_bytes(fixture("report_two_spans_technical.txt")));
+  // The notice is shown before the screen is cleared for the repeat question.
+  const auto shown = std::find_if(f.platform.shown_screens.begin(), f.platform.shown_screens.end(),
+                                  [](const travi::Screen& s) {
+                                    return row_text(s, s.cursor.row - 1, 1, 36) ==
+                                           "Impossibile visualizzare i diagrammi";
+                                  });
+  ASSERT_NE(shown, f.platform.shown_screens.end());
+  EXPECT_EQ(row_text(*shown, shown->cursor.row - 2, 1, 80), std::string(80, ' '));
+  expect_ended();
+}
+
+// A display set up without mode 2 cannot take the copy: the diagrams are
+// still drawn in the mode found, and the refusal is written over each.
+TEST_F(Run, WithoutModeTwoTheCopyIsRefusedOnTheScreen) {
+  f.platform.accept_modes({12});
+  settings_answers("1", "report.txt", "diagrams.prn");
+  file_questions("");
+  two_span_pages();
+  line("no");
+  run_program();
+  EXPECT_EQ(seen.graphics_mode, 12);
+  EXPECT_EQ(file_bytes("diagrams.prn"), "");
+  ASSERT_GE(f.platform.graphics_frames.size(), 2u);
+  for (const auto& frame : f.platform.graphics_frames) EXPECT_EQ(frame.mode, 12);
+  EXPECT_DOUBLE_EQ(f.platform.elapsed, 2 * DIAGRAM_PAUSE_SECONDS);
   expect_ended();
 }
 

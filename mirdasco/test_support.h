@@ -39,6 +39,7 @@ class RecordingPlatform : public travi::HeadlessPlatform {
   void show_text(const travi::Screen& screen) override {
     travi::HeadlessPlatform::show_text(screen);
     shown_cursors.push_back(screen.cursor);
+    shown_screens.push_back(screen);
   }
   void tone(double hertz, double seconds) override {
     heard.push_back({hertz, row_text(*last_text, 25, 1, 80), last_text->cursor});
@@ -46,6 +47,7 @@ class RecordingPlatform : public travi::HeadlessPlatform {
   }
   std::vector<Heard> heard;
   std::vector<travi::Cursor> shown_cursors;
+  std::vector<travi::Screen> shown_screens;  // every text screen that reached the terminal
 };
 
 struct ConsoleFixture {
