@@ -93,7 +93,7 @@ std::vector<Segment> parse_picture(const std::string& s) {
       literal.push_back(s[i++]);
       continue;
     }
-    if (!literal.empty()) segments.emplace_back(std::in_place_type<Literal>, literal);
+    if (!literal.empty()) segments.emplace_back(std::in_place_type<Literal>, Literal{literal});
     literal.clear();
     any_field = true;
     if (text_width != 0) {
@@ -103,7 +103,7 @@ std::vector<Segment> parse_picture(const std::string& s) {
       segments.push_back(read_numeric(s, i));
     }
   }
-  if (!literal.empty()) segments.emplace_back(std::in_place_type<Literal>, literal);
+  if (!literal.empty()) segments.emplace_back(std::in_place_type<Literal>, Literal{literal});
   if (!any_field) throw std::logic_error("picture without fields: " + s);
   return segments;
 }

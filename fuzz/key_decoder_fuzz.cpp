@@ -1,0 +1,68 @@
+// The terminal key decoder over any byte stream with time passing in it.
+// Bytes are fed as they come, all at the current time; the pair FF t (t
+// below FF) lets t milliseconds pass and settles what has timed out, as the
+// terminal backend does when it wakes; FF FF feeds a byte FF. At the end the
+// input closes, as when the terminal goes away.
+#include <cmath>
+#include <cstdint>
+#include <variant>
+
+#include "console/keyboard.h"
+#include "console/platform/key_decoder.h"
+#include "fuzz/fuzz_check.h"
+
+namespace {
+
+constexpr double ESCAPE_TIMEOUT = 0.1;
+
+bool is_key_code(int code) {
+  if (code >= 1 && code <= 255) return true;
+  if (code <= travi::function_key_code(1) && code >= travi::function_key_code(10)) return true;
+  switch (code) {
+    case travi::KEY_SHIFT_TAB: case travi::KEY_HOME: case travi::KEY_UP: case travi::KEY_PGUP:
+    case travi::KEY_LEFT: case travi::KEY_RIGHT: case travi::KEY_END: case travi::KEY_DOWN:
+    case travi::KEY_PGDN: case travi::KEY_INS: case travi::KEY_DEL:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void take_events(travi::KeyDecoder& decoder) {
+  while (auto event = decoder.next()) {
+    if (const int* key = std::get_if<int>(&*event)) {
+      FUZZ_CHECK(is_key_code(*key), "only key codes the programs know come out");
+    } else {
+      const auto& reply = std::get<travi::TerminalReply>(*event);
+      FUZZ_CHECK(reply.text.size() <= 4096 && reply.params.size() <= 64, "a reply stays small");
+    }
+  }
+}
+
+void settle(travi::KeyDecoder& decoder, double now) {
+  decoder.expire(now);
+  take_events(decoder);
+  if (auto deadline = decoder.deadline()) {
+    FUZZ_CHECK(*deadline > now, "nothing is left pending past its deadline");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  travi::KeyDecoder decoder(ESCAPE_TIMEOUT);
+  double now = 1000.0;
+  for (std::size_t i = 0; i < size; ++i) {
+    if (data[i] == 0xFF && i + 1 < size && data[i + 1] != 0xFF) {
+      now += data[++i] / 1000.0;
+      settle(decoder, now);
+      continue;
+    }
+    if (data[i] == 0xFF && i + 1 < size) ++i;
+    decoder.feed(data[i], now);
+    settle(decoder, now);
+  }
+  settle(decoder, HUGE_VAL);
+  FUZZ_CHECK(!decoder.deadline(), "a closed input leaves nothing pending");
+  return 0;
+}
