@@ -217,6 +217,13 @@ Session::Session(const std::string& program, Launch launch) {
     if (chdir(work_dir_.c_str()) != 0) _exit(126);
     const rlimit no_core{0, 0};  // the crash-signal tests leave no core files
     setrlimit(RLIMIT_CORE, &no_core);
+    if (launch.file_size_limit != RLIM_INFINITY) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      rlimit size{};
+      getrlimit(RLIMIT_FSIZE, &size);
+      size.rlim_cur = launch.file_size_limit;
+      setrlimit(RLIMIT_FSIZE, &size);
+    }
     std::vector<char*> argv = pointers(argv_strings);
     std::vector<char*> envp = pointers(env_strings);
     execve(argv[0], argv.data(), envp.data());

@@ -33,6 +33,10 @@ struct Launch {
   // the first string (a query), the second is sent back. A DA1 reply given
   // here ("\x1b[c") replaces the emulator's own.
   std::vector<std::pair<std::string, std::string>> answers;
+  // Largest file the program may write (RLIMIT_FSIZE, SIGXFSZ ignored, so
+  // that a write past it fails with EFBIG): a full disk that holds for
+  // root as well. RLIM_INFINITY: no limit of our own.
+  rlim_t file_size_limit = RLIM_INFINITY;
 };
 
 struct ScreenCell {

@@ -1,0 +1,610 @@
+// Both programs under faults of the machine, the files and the terminal:
+// full disks, missing printers, files that vanish, damaged data files,
+// resizes and ending signals. Each case ends soundly: the error report
+// with status 1 (or the run goes on), the terminal restored, no stored
+// beam lost and no temporary file left behind.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/driver.h"
+
+namespace travi::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const bottom_prompt = "INSERIRE IL NUMERO ORDINE DEL PROGRAMMA DESIDERATO";
+const char* const enlarge = "Ingrandire il terminale";
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void write_file(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+fs::path source_file(const std::string& relative) {
+  return fs::path(__FILE__).parent_path().parent_path().parent_path() / relative;
+}
+
+const std::string lorvante_beam = read_file(source_file("lorvante/testdata/example_beam.dat"));
+const std::string mirdasco_beam = read_file(source_file("mirdasco/testdata/two_spans.dat"));
+
+// Names of the files in `folder`, sorted: a temporary left beside a data
+// file shows here.
+std::vector<std::string> listing(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A working folder of the test's own, so that its files can be listed
+// after the program has gone.
+struct Folder {
+  Folder() {
+    char pattern[] = "/tmp/travi-faults-XXXXXX";
+    path = mkdtemp(pattern);
+  }
+  ~Folder() {
+    std::error_code ignored;
+    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ignored);
+    for (const auto& entry : fs::directory_iterator(path, ignored))
+      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(path, ignored);
+  }
+  Launch launch() const {
+    Launch l;
+    l.work_dir = path;
+    return l;
+  }
+  fs::path path;
+};
+
+void expect_terminal_restored(const Session& session) {
+  const termios modes = session.tty_modes();
+  EXPECT_TRUE(modes.c_lflag & ECHO);
+  EXPECT_TRUE(modes.c_lflag & ICANON);
+  EXPECT_TRUE(modes.c_lflag & ISIG);
+  EXPECT_TRUE(modes.c_oflag & OPOST);
+  EXPECT_TRUE(session.cursor().visible);
+  const std::string& out = session.output();
+  EXPECT_GT(out.rfind("\x1b[>4;0m"), out.rfind("\x1b[>4;2m")) << "extended keys left on";
+  EXPECT_GT(out.rfind("\x1b[?25h"), out.rfind("\x1b[?25l")) << "cursor left hidden";
+}
+
+// The run ended with the error report naming `fault`, status 1, and the
+// terminal as it was.
+void expect_error_end(Session& session, const std::string& fault) {
+  const auto status = session.wait_exit(10);
+  ASSERT_TRUE(status) << "still running:\n" << session.screen_text();
+  EXPECT_TRUE(status->exited) << "killed by signal " << status->signal;
+  EXPECT_EQ(status->code, 1);
+  const std::string& out = session.output();
+  const std::size_t report = out.rfind(": error: ");
+  ASSERT_NE(report, std::string::npos) << "no error report:\n" << session.screen_text();
+  EXPECT_NE(out.find(fault, report), std::string::npos) << out.substr(report, 200);
+  expect_terminal_restored(session);
+}
+
+void expect_signal_end(Session& session, int sig) {
+  const auto status = session.wait_exit(10);
+  ASSERT_TRUE(status) << "still running:\n" << session.screen_text();
+  EXPECT_TRUE(status->exited) << "killed by signal " << status->signal;
+  EXPECT_EQ(status->code, 128 + sig);
+  expect_terminal_restored(session);
+}
+
+// ---- LORVANTE ------------------------------------------------------------
+
+::testing::AssertionResult shows(Session& session, const std::string& text, int row = 0, double timeout = 5) {
+  if (session.wait_for_text(text, timeout, row)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "\"" << text << "\" not shown:\n" << session.screen_text();
+}
+
+// Choice 3 up to the second name, typed but not yet confirmed.
+void lorvante_names(Session& lorvante, const std::string& data, const std::string& report) {
+  ASSERT_TRUE(shows(lorvante, bottom_prompt, 24, 10));
+  lorvante.type("3");
+  ASSERT_TRUE(shows(lorvante, "Nome del file che contiene i dati", 10));
+  lorvante.type(data);
+  lorvante.press("Enter");
+  ASSERT_TRUE(shows(lorvante, "CON=schermo, PRN=stampante, oppure nome di un file", 14));
+  lorvante.type(report);
+}
+
+void lorvante_solve(Session& lorvante, const std::string& data, const std::string& report) {
+  lorvante_names(lorvante, data, report);
+  lorvante.press("Enter");
+}
+
+// Choice 2: the beam loaded from `old_name` and stored under `new_name`
+// through the five pages.
+void lorvante_store(Session& lorvante, const std::string& old_name, const std::string& new_name) {
+  ASSERT_TRUE(shows(lorvante, bottom_prompt, 24, 10));
+  lorvante.type("2");
+  ASSERT_TRUE(shows(lorvante, "INDICAZIONI SUI FILES", 3));
+  lorvante.type("SI");
+  lorvante.press("Enter");
+  lorvante.type(old_name);
+  lorvante.press("Enter");
+  lorvante.type(new_name);
+  lorvante.press("F9");
+  for (const char* heading : {"DATI GEOMETRICI ED ELASTICI", "NUMERAZIONE DEI PILASTRI", "LUCI CAMPATE"}) {
+    ASSERT_TRUE(shows(lorvante, heading, 3));
+    lorvante.press("PgDn");
+  }
+  ASSERT_TRUE(shows(lorvante, "Carico distribuito", 1));
+  lorvante.press("PgDn");
+  ASSERT_TRUE(shows(lorvante, "FORZE E MOMENTI CONCENTRATI", 3));
+  lorvante.press("PgDn");
+}
+
+// A graphics frame, drawn in braille cells, written after byte `from`.
+::testing::AssertionResult picture_shown(Session& session, std::size_t from, double timeout = 10) {
+  auto braille = [&] {
+    const std::string& out = session.output();
+    for (std::size_t at = out.find('\xe2', from); at != std::string::npos; at = out.find('\xe2', at + 1)) {
+      const unsigned char next = at + 1 < out.size() ? out[at + 1] : 0;
+      if (next >= 0xa0 && next <= 0xa3) return true;
+    }
+    return false;
+  };
+  if (session.wait_until(braille, timeout)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "no picture:\n" << session.screen_text();
+}
+
+// ---- MIRDASCO ------------------------------------------------------------
+
+void mirdasco_settings(Session& mirdasco, const std::string& results, const std::string& diagrams) {
+  ASSERT_TRUE(shows(mirdasco, "Quale sistema di misura vuoi utilizzare ?", 0, 10));
+  for (const std::string& answer : {std::string("1"), results, diagrams}) {
+    mirdasco.type(answer);
+    mirdasco.press("Enter");
+  }
+  ASSERT_TRUE(shows(mirdasco, "pag.1", 25));
+}
+
+// Page 1: load `load_name` (if not empty), store under `save_name` (if not
+// empty); the key that leaves the page is not pressed.
+void mirdasco_page_one(Session& mirdasco, const std::string& load_name, const std::string& save_name) {
+  mirdasco.type(load_name.empty() ? "no" : "si");
+  mirdasco.press("Enter");
+  mirdasco.type(load_name);
+  mirdasco.press("Enter");
+  mirdasco.type(save_name.empty() ? "no" : "si");
+  mirdasco.press("Enter");
+  mirdasco.type(save_name);
+}
+
+// Pages 2 to 5 left at once with PgDn.
+void mirdasco_pages_through(Session& mirdasco) {
+  for (int page = 2; page <= 5; ++page) {
+    ASSERT_TRUE(shows(mirdasco, "pag." + std::to_string(page), 25));
+    mirdasco.press("PgDn");
+  }
+}
+
+// ---- Full disks, read-only folders, printers ----------------------------
+
+TEST(Faults, AReportOnAFullDeviceEndsWithTheErrorReport) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  {
+    Folder folder;
+    write_file(folder.path / "beam.dat", lorvante_beam);
+    Session lorvante("lorvante", folder.launch());
+    lorvante_solve(lorvante, "beam.dat", "/dev/full");
+    expect_error_end(lorvante, "No space left on device: /dev/full");
+  }
+  {
+    Session mirdasco("mirdasco");
+    mirdasco_settings(mirdasco, "/dev/full", "CON");
+    mirdasco_page_one(mirdasco, "", "");
+    mirdasco.press("PgDn");
+    ASSERT_TRUE(shows(mirdasco, "pag.2", 25));
+    mirdasco.type("1");
+    mirdasco.press("Enter");
+    mirdasco.type("300000");
+    mirdasco.press("PgDn");
+    ASSERT_TRUE(shows(mirdasco, "pag.3", 25));
+    mirdasco.type("5");
+    mirdasco.press("Enter");
+    mirdasco.type("30");
+    mirdasco.press("Enter");
+    mirdasco.type("50");
+    mirdasco.press("PgDn");
+    ASSERT_TRUE(shows(mirdasco, "pag.4", 25));
+    mirdasco.type("2");
+    mirdasco.press("PgDn");
+    ASSERT_TRUE(shows(mirdasco, "pag.5", 25));
+    mirdasco.press("PgDn");
+    ASSERT_TRUE(shows(mirdasco, "Vuoi ripetere il calcolo (SI O NO) ", 1, 15));
+    mirdasco.type("NO");
+    mirdasco.press("Enter");
+    expect_error_end(mirdasco, "No space left on device: /dev/full");
+  }
+}
+
+// Where a stored beam is written over and the disk refuses the bytes:
+// the old file stays whole and nothing is left beside it.
+struct StoreFault {
+  const char* name;
+  const char* fault;
+  bool read_only_folder;  // else a file-size limit, which holds for root too
+};
+
+class StoreFaults : public ::testing::TestWithParam<StoreFault> {};
+
+TEST_P(StoreFaults, LorvanteKeepsTheStoredBeam) {
+  const StoreFault& c = GetParam();
+  if (c.read_only_folder && geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  Folder folder;
+  write_file(folder.path / "beam.dat", lorvante_beam);
+  Launch launch = folder.launch();
+  if (!c.read_only_folder) launch.file_size_limit = 16;
+  Session lorvante("lorvante", launch);
+  ASSERT_TRUE(shows(lorvante, bottom_prompt, 24, 10));
+  if (c.read_only_folder) chmod(folder.path.c_str(), 0555);
+  lorvante_store(lorvante, "beam.dat", "beam.dat");
+  expect_error_end(lorvante, std::string(c.fault) + ": beam.dat");
+  chmod(folder.path.c_str(), 0755);
+  EXPECT_EQ(read_file(folder.path / "beam.dat"), lorvante_beam);
+  EXPECT_EQ(listing(folder.path), std::vector<std::string>{"beam.dat"});
+}
+
+TEST_P(StoreFaults, MirdascoKeepsTheStoredBeam) {
+  const StoreFault& c = GetParam();
+  if (c.read_only_folder && geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  Folder folder;
+  write_file(folder.path / "trave.dat", mirdasco_beam);
+  Launch launch = folder.launch();
+  if (!c.read_only_folder) launch.file_size_limit = 16;
+  Session mirdasco("mirdasco", launch);
+  mirdasco_settings(mirdasco, "CON", "CON");
+  if (c.read_only_folder) chmod(folder.path.c_str(), 0555);
+  mirdasco_page_one(mirdasco, "trave.dat", "trave.dat");
+  mirdasco.press("PgDn");
+  mirdasco_pages_through(mirdasco);
+  expect_error_end(mirdasco, std::string(c.fault) + ": trave.dat");
+  chmod(folder.path.c_str(), 0755);
+  EXPECT_EQ(read_file(folder.path / "trave.dat"), mirdasco_beam);
+  EXPECT_EQ(listing(folder.path), std::vector<std::string>{"trave.dat"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Disk, StoreFaults,
+                         ::testing::Values(StoreFault{"FileSizeLimit", "File too large", false},
+                                           StoreFault{"ReadOnlyFolder", "Permission denied", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A data file name that leads to a device: the bytes go to the device (here
+// a full one) and the name stays what it was.
+TEST(Faults, ADataFileOnAFullDeviceIsWrittenInPlace) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  Folder folder;
+  write_file(folder.path / "beam.dat", lorvante_beam);
+  fs::create_symlink("/dev/full", folder.path / "full");
+  Session lorvante("lorvante", folder.launch());
+  lorvante_store(lorvante, "beam.dat", "full");
+  expect_error_end(lorvante, "No space left on device: full");
+  EXPECT_TRUE(fs::is_symlink(folder.path / "full"));
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+  EXPECT_EQ(listing(folder.path), (std::vector<std::string>{"beam.dat", "full"}));
+}
+
+struct PrinterFault {
+  const char* name;
+  const char* setting;  // TRAVI_PRINTER
+  const char* fault;
+  bool found_at_open;  // else only when the bytes go, after the report
+};
+
+class PrinterFaults : public ::testing::TestWithParam<PrinterFault> {};
+
+TEST_P(PrinterFaults, EndTheRunWithTheErrorReport) {
+  const PrinterFault& c = GetParam();
+  {
+    Folder folder;
+    write_file(folder.path / "beam.dat", lorvante_beam);
+    Launch launch = folder.launch();
+    launch.env = {{"TRAVI_PRINTER", c.setting}};
+    Session lorvante("lorvante", launch);
+    lorvante_solve(lorvante, "beam.dat", "PRN");
+    expect_error_end(lorvante, c.fault);
+    EXPECT_EQ(listing(folder.path), std::vector<std::string>{"beam.dat"});
+  }
+  {
+    Launch launch;
+    launch.env = {{"TRAVI_PRINTER", c.setting}};
+    Session mirdasco("mirdasco", launch);
+    ASSERT_TRUE(shows(mirdasco, "Quale sistema di misura vuoi utilizzare ?", 0, 10));
+    for (const char* answer : {"1", "lpt1", "CON"}) {
+      mirdasco.type(answer);
+      mirdasco.press("Enter");
+    }
+    if (!c.found_at_open) {
+      mirdasco_page_one(mirdasco, "", "");
+      mirdasco.press("PgDn");
+      mirdasco.send("1\r300000");
+      mirdasco.press("PgDn");
+      mirdasco.send("5\r30\r50");
+      mirdasco.press("PgDn");
+      mirdasco.send("2");
+      mirdasco.press("PgDn");
+      mirdasco.press("PgDn");
+      ASSERT_TRUE(shows(mirdasco, "Vuoi ripetere il calcolo (SI O NO) ", 1, 15));
+      mirdasco.send("NO\r");
+    }
+    expect_error_end(mirdasco, c.fault);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Printer, PrinterFaults,
+    ::testing::Values(PrinterFault{"MissingDevice", "/no/such/printer/lp0", "No such file or directory", true},
+                      PrinterFault{"CommandThatFails", "|false", "printer command failed (exit status 1)", false},
+                      PrinterFault{"MissingCommand", "|no-such-printer-command", "printer command cannot start", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Files that vanish, files that are damaged --------------------------
+
+TEST(Faults, ADataFileRemovedAfterItsNameWasGiven) {
+  {
+    Folder folder;
+    write_file(folder.path / "beam.dat", lorvante_beam);
+    Session lorvante("lorvante", folder.launch());
+    lorvante_names(lorvante, "beam.dat", "report.txt");
+    lorvante.settle();
+    fs::remove(folder.path / "beam.dat");
+    lorvante.press("Enter");
+    expect_error_end(lorvante, "No such file or directory: beam.dat");
+    EXPECT_EQ(listing(folder.path), std::vector<std::string>{});
+  }
+  {
+    Folder folder;
+    write_file(folder.path / "trave.dat", mirdasco_beam);
+    Session mirdasco("mirdasco", folder.launch());
+    mirdasco_settings(mirdasco, "CON", "CON");
+    mirdasco_page_one(mirdasco, "trave.dat", "");
+    mirdasco.settle();
+    fs::remove(folder.path / "trave.dat");
+    mirdasco.press("PgDn");
+    expect_error_end(mirdasco, "No such file or directory: trave.dat");
+  }
+}
+
+struct BadFile {
+  const char* name;
+  std::string lorvante;  // bytes of a LORVANTE beam file
+  std::string mirdasco;  // bytes of a MIRDASCO beam file
+  const char* fault;
+};
+
+std::string heading_line(const std::string& rest) { return "\"" + std::string(60, 'H') + "\"," + rest + "\r\n"; }
+
+const std::string megabytes(4 << 20, '9');
+
+class BadFiles : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(BadFiles, AreRefusedWithTheErrorReport) {
+  const BadFile& c = GetParam();
+  {
+    Folder folder;
+    write_file(folder.path / "beam.dat", c.lorvante);
+    Session lorvante("lorvante", folder.launch());
+    lorvante_solve(lorvante, "beam.dat", "report.txt");
+    expect_error_end(lorvante, c.fault);
+    EXPECT_NE(lorvante.output().find(": beam.dat\r\n"), std::string::npos);
+  }
+  {
+    Folder folder;
+    write_file(folder.path / "trave.dat", c.mirdasco);
+    Session mirdasco("mirdasco", folder.launch());
+    mirdasco_settings(mirdasco, "CON", "CON");
+    mirdasco_page_one(mirdasco, "trave.dat", "");
+    mirdasco.press("PgDn");
+    expect_error_end(mirdasco, c.fault);
+    EXPECT_NE(mirdasco.output().find(": trave.dat\r\n"), std::string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Data, BadFiles,
+    ::testing::Values(
+        BadFile{"NulBytes", std::string("1.5,.0625,3\0" "00000,2\r\n", 21), heading_line(std::string("2,3\0" "00000", 9)),
+                "not a number"},
+        BadFile{"MegabyteLine", "1.5,.0625," + megabytes + ",2\r\n", heading_line("2," + megabytes), "not a number"},
+        BadFile{"HugeNumber", "1.5,.0625,1E+40,2\r\n", heading_line("2,1E+40"), "not a number"},
+        BadFile{"BeyondDouble", "1.5,.0625,1E+999,2\r\n", heading_line("2,1E+999"), "not a number"},
+        BadFile{"NotANumberText", "1.5,.0625,NaN,2\r\n", heading_line("2,NaN"), "not a number"},
+        BadFile{"InfinityText", "1.5,.0625,Inf,2\r\n", heading_line("2,-Inf"), "not a number"},
+        BadFile{"NegativeCount", "1.5,.0625,300000,-3\r\n", heading_line("-3,300000"), "count -3 is not a whole number"},
+        BadFile{"HugeCount", "1.5,.0625,300000,3E+38\r\n", heading_line("3E+38,300000"), "count 3E+38 is not a whole"},
+        BadFile{"CountWithoutData", "1.5,.0625,300000,2\r\n", heading_line("2,300000"), "input past end of file"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Resizes ---------------------------------------------------------------
+
+// The terminal made smaller than 80x25 and then given back its size: the
+// request to enlarge it meanwhile, then exactly the screen that was there.
+void expect_screen_comes_back(Session& session, int rows, int columns) {
+  session.settle();
+  const std::string before = session.screen_text();
+  const CursorState cursor = session.cursor();
+  session.resize(rows, columns);
+  ASSERT_TRUE(shows(session, enlarge));
+  session.resize(25, 80);
+  ASSERT_TRUE(session.wait_until([&] { return session.screen_text() == before; }, 5))
+      << "before:\n" << before << "\nafter:\n" << session.screen_text();
+  session.settle();
+  EXPECT_EQ(session.screen_text(), before);
+  EXPECT_EQ(session.cursor().row, cursor.row);
+  EXPECT_EQ(session.cursor().column, cursor.column);
+  EXPECT_EQ(session.cursor().visible, cursor.visible);
+  EXPECT_EQ(session.cursor().shape, cursor.shape);
+}
+
+TEST(Resize, LorvanteMenuFieldAndDiagram) {
+  Folder folder;
+  write_file(folder.path / "beam.dat", lorvante_beam);
+  Launch launch = folder.launch();
+  launch.env = {{"TRAVI_GRAPHICS", "2"}};  // diagrams in braille cells
+  Session lorvante("lorvante", launch);
+  ASSERT_TRUE(shows(lorvante, bottom_prompt, 24, 10));
+  expect_screen_comes_back(lorvante, 20, 60);
+
+  lorvante.type("3");
+  ASSERT_TRUE(shows(lorvante, "Nome del file che contiene i dati", 10));
+  lorvante.type("beam");
+  expect_screen_comes_back(lorvante, 25, 79);
+  lorvante.type(".dat");  // the field goes on where it was
+  lorvante.press("Enter");
+  ASSERT_TRUE(shows(lorvante, "CON=schermo", 14));
+  EXPECT_EQ(lorvante.text_at(10, 50, 12), "beam.dat    ");
+  lorvante.type("report.txt");
+  const std::size_t before_diagrams = lorvante.output().size();
+  lorvante.press("Enter");
+
+  ASSERT_TRUE(picture_shown(lorvante, before_diagrams));
+  expect_screen_comes_back(lorvante, 24, 80);
+  for (int diagram = 0; diagram < 3; ++diagram) {
+    lorvante.press("Enter");
+    lorvante.settle();
+  }
+  ASSERT_TRUE(shows(lorvante, bottom_prompt, 24));
+  lorvante.type("4");
+  const auto status = lorvante.wait_exit(5);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->code, 0);
+}
+
+TEST(Resize, MirdascoQuestionAndPageField) {
+  Session mirdasco("mirdasco");
+  ASSERT_TRUE(shows(mirdasco, "Quale sistema di misura vuoi utilizzare ?", 0, 10));
+  expect_screen_comes_back(mirdasco, 20, 60);
+  mirdasco.type("1");
+  mirdasco.press("Enter");
+  mirdasco.type("CON");
+  mirdasco.press("Enter");
+  mirdasco.type("CON");
+  mirdasco.press("Enter");
+  ASSERT_TRUE(shows(mirdasco, "pag.1", 25));
+  mirdasco.type("s");
+  expect_screen_comes_back(mirdasco, 10, 100);
+  mirdasco.type("i");
+  mirdasco.press("Enter");
+  mirdasco.settle();
+  EXPECT_EQ(mirdasco.screen_text().find("Devi rispondere SI o NO"), std::string::npos);
+}
+
+// The diagram's pause waits while the terminal is too small, and the
+// picture comes back whole.
+TEST(Resize, MirdascoDiagram) {
+  Folder folder;
+  write_file(folder.path / "trave.dat", mirdasco_beam);
+  Launch launch = folder.launch();
+  launch.env = {{"TRAVI_GRAPHICS", "2"}};
+  Session mirdasco("mirdasco", launch);
+  mirdasco_settings(mirdasco, "CON", "CON");
+  mirdasco_page_one(mirdasco, "trave.dat", "");
+  mirdasco.press("PgDn");
+  const std::size_t before = mirdasco.output().size();
+  mirdasco_pages_through(mirdasco);
+  ASSERT_TRUE(picture_shown(mirdasco, before));
+  expect_screen_comes_back(mirdasco, 20, 60);
+  ASSERT_TRUE(shows(mirdasco, "Vuoi ripetere il calcolo (SI O NO) ", 1, 15));
+}
+
+// ---- Ending signals ---------------------------------------------------------
+
+class EndingSignals : public ::testing::TestWithParam<int> {};
+
+// While a stored beam is being edited and while a diagram is shown: the
+// stored beam as it was, and nothing beside it.
+TEST_P(EndingSignals, LorvanteWhileEditingAndDuringADiagram) {
+  const int sig = GetParam();
+  {
+    Folder folder;
+    write_file(folder.path / "beam.dat", lorvante_beam);
+    Session lorvante("lorvante", folder.launch());
+    ASSERT_TRUE(shows(lorvante, bottom_prompt, 24, 10));
+    lorvante.type("2");
+    ASSERT_TRUE(shows(lorvante, "INDICAZIONI SUI FILES", 3));
+    lorvante.send("SI\rbeam.dat\rbeam.dat");
+    lorvante.press("F9");
+    ASSERT_TRUE(shows(lorvante, "DATI GEOMETRICI ED ELASTICI", 3));
+    lorvante.type("2.5");
+    lorvante.settle();
+    lorvante.signal(sig);
+    expect_signal_end(lorvante, sig);
+    EXPECT_EQ(read_file(folder.path / "beam.dat"), lorvante_beam);
+    EXPECT_EQ(listing(folder.path), std::vector<std::string>{"beam.dat"});
+  }
+  {
+    Folder folder;
+    write_file(folder.path / "beam.dat", lorvante_beam);
+    Launch launch = folder.launch();
+    launch.env = {{"TRAVI_GRAPHICS", "2"}};
+    Session lorvante("lorvante", launch);
+    lorvante_names(lorvante, "beam.dat", "report.txt");
+    const std::size_t before = lorvante.output().size();
+    lorvante.press("Enter");
+    ASSERT_TRUE(picture_shown(lorvante, before));
+    lorvante.settle();
+    lorvante.signal(sig);
+    expect_signal_end(lorvante, sig);
+    EXPECT_EQ(read_file(folder.path / "beam.dat"), lorvante_beam);
+  }
+}
+
+TEST_P(EndingSignals, MirdascoWhileEditingAndDuringADiagram) {
+  const int sig = GetParam();
+  {
+    Folder folder;
+    write_file(folder.path / "trave.dat", mirdasco_beam);
+    Session mirdasco("mirdasco", folder.launch());
+    mirdasco_settings(mirdasco, "CON", "CON");
+    mirdasco_page_one(mirdasco, "trave.dat", "trave.dat");
+    mirdasco.press("PgDn");
+    ASSERT_TRUE(shows(mirdasco, "pag.2", 25));
+    mirdasco.type("NUOVA");
+    mirdasco.settle();
+    mirdasco.signal(sig);
+    expect_signal_end(mirdasco, sig);
+    EXPECT_EQ(read_file(folder.path / "trave.dat"), mirdasco_beam);
+    EXPECT_EQ(listing(folder.path), std::vector<std::string>{"trave.dat"});
+  }
+  {
+    Folder folder;
+    write_file(folder.path / "trave.dat", mirdasco_beam);
+    Launch launch = folder.launch();
+    launch.env = {{"TRAVI_GRAPHICS", "2"}};
+    Session mirdasco("mirdasco", launch);
+    mirdasco_settings(mirdasco, "CON", "CON");
+    mirdasco_page_one(mirdasco, "trave.dat", "trave.dat");
+    mirdasco.press("PgDn");
+    const std::size_t before = mirdasco.output().size();
+    mirdasco_pages_through(mirdasco);
+    // The first diagram: its picture is on the screen for its pause.
+    ASSERT_TRUE(picture_shown(mirdasco, before));
+    mirdasco.signal(sig);
+    expect_signal_end(mirdasco, sig);
+    EXPECT_EQ(listing(folder.path), std::vector<std::string>{"trave.dat"});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignals, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+}  // namespace
+}  // namespace travi::e2e
