@@ -41,7 +41,7 @@ TEST(Exports, LorvanteResultsReadBackExactly) {
   const auto beam = lorvante::read_and_solve(con, "beam.dat", 2);
   const lorvante::SoilBeamSolution& s = beam.solution;
 
-  const json doc = json::parse(lorvante::results_json(beam));
+  const json doc = json::parse(lorvante::results_json(beam, lorvante::soil_equilibrium(beam)));
   EXPECT_EQ(doc["lambda"].get<float>(), s.lambda);
   EXPECT_EQ(doc["end_loads"]["right_moment"].get<float>(), s.right_end_moment);
   EXPECT_EQ(doc["units"]["moment"], "kNm");
@@ -63,7 +63,7 @@ TEST(Exports, LorvanteResultsReadBackExactly) {
   EXPECT_EQ(points, 90);
   EXPECT_TRUE(doc["equilibrium"]["holds"].get<bool>());
 
-  const std::string csv = lorvante::results_csv(beam);
+  const std::string csv = lorvante::results_csv(beam, lorvante::soil_equilibrium(beam));
   const auto table = csv_section(csv, 2);
   ASSERT_EQ(table.size(), 91u);  // header and 90 sample points
   EXPECT_EQ(table[0][5], "moment_kNm");
@@ -86,7 +86,7 @@ TEST(Exports, MirdascoResultsWithTheReactions) {
   Console con(platform);
   const auto solved = mirdasco::read_and_solve(con, "beam.dat", 1);
 
-  const json doc = json::parse(mirdasco::results_json(solved));
+  const json doc = json::parse(mirdasco::results_json(solved, mirdasco::support_equilibrium(solved)));
   ASSERT_EQ(doc["spans"].size(), 16u);
   ASSERT_EQ(doc["supports"].size(), 17u);
   for (int i = 1; i <= 16; ++i) {
@@ -106,7 +106,7 @@ TEST(Exports, MirdascoResultsWithTheReactions) {
   }
   EXPECT_TRUE(doc["equilibrium"]["holds"].get<bool>());
 
-  const std::string csv = mirdasco::results_csv(solved);
+  const std::string csv = mirdasco::results_csv(solved, mirdasco::support_equilibrium(solved));
   EXPECT_EQ(csv_section(csv, 1).size(), 17u);  // spans
   EXPECT_EQ(csv_section(csv, 2).size(), 18u);  // supports
   EXPECT_EQ(csv_section(csv, 3).size(), 97u);  // six points of 16 spans

@@ -14,10 +14,12 @@ constexpr int DATA_CHANNEL = 1;
 
 // Without a terminal there is nobody to see a warning on a screen: a check
 // that fails is said on standard error, the output says it too.
-void warn_unless_balanced(const SolvedSoilBeam& beam) {
-  if (travi::all_hold(soil_equilibrium(beam))) return;
+std::vector<travi::EquilibriumCheck> checked(const SolvedSoilBeam& beam) {
+  std::vector<travi::EquilibriumCheck> checks = soil_equilibrium(beam);
+  if (travi::all_hold(checks)) return checks;
   std::fprintf(stderr, "lorvante_solve: warning: the soil reaction does not balance the loads of %s\n",
                beam.data_file.c_str());
+  return checks;
 }
 
 }  // namespace
@@ -49,12 +51,10 @@ void solve_batch(travi::Console& con, const travi::BatchOptions& options, std::F
       output = batch_report(con, beam);
       break;
     case travi::OutputFormat::csv:
-      output = results_csv(beam);
-      warn_unless_balanced(beam);
+      output = results_csv(beam, checked(beam));
       break;
     case travi::OutputFormat::json:
-      output = results_json(beam);
-      warn_unless_balanced(beam);
+      output = results_json(beam, checked(beam));
       break;
   }
   travi::deliver(con, REPORT_CHANNEL, options.destination, output, standard_output);

@@ -37,8 +37,9 @@ std::string batch_report(travi::Console& con, const SolvedSoilBeam& beam);
 // column forces, and their moments about the left end.
 std::vector<travi::EquilibriumCheck> soil_equilibrium(const SolvedSoilBeam& beam);
 
-std::string results_csv(const SolvedSoilBeam& beam);
-std::string results_json(const SolvedSoilBeam& beam);
+// Every result, and the equilibrium `checks` of the beam.
+std::string results_csv(const SolvedSoilBeam& beam, const std::vector<travi::EquilibriumCheck>& checks);
+std::string results_json(const SolvedSoilBeam& beam, const std::vector<travi::EquilibriumCheck>& checks);
 
 // Moment, shear and settlement, valued at every column.
 std::vector<travi::Diagram> beam_diagrams(const SolvedSoilBeam& beam);

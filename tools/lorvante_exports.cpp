@@ -142,15 +142,15 @@ void segments_json(travi::JsonWriter& json, const SolvedSoilBeam& beam) {
 
 }  // namespace
 
-std::string results_csv(const SolvedSoilBeam& beam) {
+std::string results_csv(const SolvedSoilBeam& beam, const std::vector<travi::EquilibriumCheck>& checks) {
   const Units u = units_of(beam.unit_system);
   // Sections one after the other, each with its own header, a blank line
   // between them.
   return summary_csv(beam, u) + "\n" + columns_csv(beam, u) + "\n" + points_csv(beam, u) + "\n" +
-         travi::equilibrium_csv(soil_equilibrium(beam));
+         travi::equilibrium_csv(checks);
 }
 
-std::string results_json(const SolvedSoilBeam& beam) {
+std::string results_json(const SolvedSoilBeam& beam, const std::vector<travi::EquilibriumCheck>& checks) {
   const SoilBeamSolution& s = beam.solution;
   travi::JsonWriter json;
   json.begin_object()
@@ -170,7 +170,7 @@ std::string results_json(const SolvedSoilBeam& beam) {
       .end_object();
   columns_json(json, beam);
   segments_json(json, beam);
-  travi::equilibrium_json(json, soil_equilibrium(beam));
+  travi::equilibrium_json(json, checks);
   json.end_object();
   return json.str();
 }

@@ -11,10 +11,12 @@
 namespace mirdasco {
 namespace {
 
-void warn_unless_balanced(const SolvedBeam& solved) {
-  if (travi::all_hold(support_equilibrium(solved))) return;
+std::vector<travi::EquilibriumCheck> checked(const SolvedBeam& solved) {
+  std::vector<travi::EquilibriumCheck> checks = support_equilibrium(solved);
+  if (travi::all_hold(checks)) return checks;
   std::fprintf(stderr, "mirdasco_solve: warning: the support reactions do not balance the loads of %s\n",
                solved.data_file.c_str());
+  return checks;
 }
 
 }  // namespace
@@ -58,12 +60,10 @@ void solve_batch(travi::Console& con, const travi::BatchOptions& options, std::F
       output = batch_report(con, solved, options.destination);
       break;
     case travi::OutputFormat::csv:
-      output = results_csv(solved);
-      warn_unless_balanced(solved);
+      output = results_csv(solved, checked(solved));
       break;
     case travi::OutputFormat::json:
-      output = results_json(solved);
-      warn_unless_balanced(solved);
+      output = results_json(solved, checked(solved));
       break;
   }
   travi::deliver(con, REPORT_CHANNEL, options.destination, output, standard_output);

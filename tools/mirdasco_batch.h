@@ -48,8 +48,9 @@ struct SpanPoint {
 };
 std::array<SpanPoint, 6> report_points(const SolvedBeam& solved, int span);
 
-std::string results_csv(const SolvedBeam& solved);
-std::string results_json(const SolvedBeam& solved);
+// Every result, and the equilibrium `checks` of the beam.
+std::string results_csv(const SolvedBeam& solved, const std::vector<travi::EquilibriumCheck>& checks);
+std::string results_json(const SolvedBeam& solved, const std::vector<travi::EquilibriumCheck>& checks);
 
 // Moment and shear, valued at every support.
 std::vector<travi::Diagram> beam_diagrams(const SolvedBeam& solved);

@@ -155,13 +155,13 @@ void supports_json(travi::JsonWriter& json, const SolvedBeam& s) {
 
 }  // namespace
 
-std::string results_csv(const SolvedBeam& solved) {
+std::string results_csv(const SolvedBeam& solved, const std::vector<travi::EquilibriumCheck>& checks) {
   const Units u = units_of(solved.beam.unit_system);
   return summary_csv(solved, u) + "\n" + spans_csv(solved, u) + "\n" + supports_csv(solved, u) + "\n" +
-         points_csv(solved, u) + "\n" + travi::equilibrium_csv(support_equilibrium(solved));
+         points_csv(solved, u) + "\n" + travi::equilibrium_csv(checks);
 }
 
-std::string results_json(const SolvedBeam& solved) {
+std::string results_json(const SolvedBeam& solved, const std::vector<travi::EquilibriumCheck>& checks) {
   travi::JsonWriter json;
   json.begin_object()
       .text("program", "mirdasco")
@@ -174,7 +174,7 @@ std::string results_json(const SolvedBeam& solved) {
       .number("modulus_internal", solved.results.modulus_internal);
   spans_json(json, solved);
   supports_json(json, solved);
-  travi::equilibrium_json(json, support_equilibrium(solved));
+  travi::equilibrium_json(json, checks);
   json.end_object();
   return json.str();
 }
