@@ -30,6 +30,7 @@ struct Diagram {
   std::string marks_caption;  // what the marks are: "pilastri"
   bool marks_are_columns = false;  // columns standing on the beam, else supports under it
   std::string unit;
+  int decimals = 2;           // of the values written
   float length = 0;           // m
   bool positive_down = false; // positive values drawn below the axis, as on the screen
   std::vector<DiagramPoint> curve;  // one open polyline, from the axis to the axis

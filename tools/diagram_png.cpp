@@ -81,13 +81,13 @@ void draw_texts(Console& con, const Diagram& diagram, const DiagramRange& range)
   text_centred(con, 2, COLUMNS / 2, diagram.subtitle);
   const float top = diagram.positive_down ? -range.half_height : range.half_height;
   const int scale_column = PLOT_LEFT / CELL_WIDTH - 1;
-  text_right_aligned(con, row_of_pixel(PLOT_TOP), scale_column, diagram_value(top, 2));
+  text_right_aligned(con, row_of_pixel(PLOT_TOP), scale_column, diagram_value(top, diagram.decimals));
   text_right_aligned(con, row_of_pixel((PLOT_TOP + PLOT_BOTTOM) / 2.0), scale_column, "0");
-  text_right_aligned(con, row_of_pixel(PLOT_BOTTOM - 1), scale_column, diagram_value(-top, 2));
+  text_right_aligned(con, row_of_pixel(PLOT_BOTTOM - 1), scale_column, diagram_value(-top, diagram.decimals));
+  const std::string extremes = "min " + diagram_value(range.smallest, diagram.decimals) + "  max " +
+                               diagram_value(range.largest, diagram.decimals) + " " + diagram.unit;
   draw_text_cells(con, CAPTION_ROW, 2,
-                  "x 0-" + diagram_value(diagram.length, 2) + " m  min " + diagram_value(range.smallest, 3) +
-                      "  max " + diagram_value(range.largest, 3) + " " + diagram.unit + "  sotto: " +
-                      diagram.marks_caption);
+                  "x 0-" + diagram_value(diagram.length, 2) + " m  " + extremes + "  sotto: " + diagram.marks_caption);
 }
 
 }  // namespace

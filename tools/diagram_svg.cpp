@@ -71,9 +71,9 @@ std::string points_of(const Diagram& diagram, const Scale& scale) {
 // The window's values at its top and bottom edge and on the axis.
 std::string value_scale(const Diagram& diagram, const DiagramRange& range) {
   const float top = diagram.positive_down ? -range.half_height : range.half_height;
-  return text_element(PLOT_LEFT - 6, PLOT_TOP + 4, "end", 11, diagram_value(top, 2)) +
+  return text_element(PLOT_LEFT - 6, PLOT_TOP + 4, "end", 11, diagram_value(top, diagram.decimals)) +
          text_element(PLOT_LEFT - 6, AXIS_Y + 4, "end", 11, "0") +
-         text_element(PLOT_LEFT - 6, PLOT_BOTTOM + 4, "end", 11, diagram_value(-top, 2));
+         text_element(PLOT_LEFT - 6, PLOT_BOTTOM + 4, "end", 11, diagram_value(-top, diagram.decimals));
 }
 
 // Labels under the plot; the values alternate between two rows so that
@@ -101,8 +101,8 @@ std::string marks(const Diagram& diagram, const Scale& scale) {
 std::string caption(const Diagram& diagram, const DiagramRange& range) {
   return text_element(PLOT_LEFT, HEIGHT - 14, "start", 11,
                       "x da 0 a " + diagram_value(diagram.length, 2) + " m; min " +
-                          diagram_value(range.smallest, 3) + " " + diagram.unit + ", max " +
-                          diagram_value(range.largest, 3) + " " + diagram.unit + "; sotto: " +
+                          diagram_value(range.smallest, diagram.decimals) + " " + diagram.unit + ", max " +
+                          diagram_value(range.largest, diagram.decimals) + " " + diagram.unit + "; sotto: " +
                           diagram.marks_caption + " e valori (" + diagram.unit + ")");
 }
 

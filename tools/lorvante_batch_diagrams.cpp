@@ -30,6 +30,7 @@ travi::Diagram diagram_of(const SolvedSoilBeam& beam, const Quantity& q) {
   d.marks_caption = "pilastri";
   d.marks_are_columns = true;
   d.unit = q.unit;
+  d.decimals = q.decimals;
   d.length = s.total_length;
   d.positive_down = q.positive_down;
   d.curve.push_back({0, 0});

@@ -15,13 +15,14 @@ std::string subtitle_of(const SolvedBeam& s) {
 }
 
 travi::Diagram frame_of(const SolvedBeam& s, const char* name, const std::string& title, const char* unit,
-                        bool positive_down) {
+                        int decimals, bool positive_down) {
   travi::Diagram d;
   d.name = name;
   d.title = title + " (" + unit + ")";
   d.subtitle = subtitle_of(s);
   d.marks_caption = "appoggi";
   d.unit = unit;
+  d.decimals = decimals;
   d.positive_down = positive_down;
   for (int i = 1; i <= span_count_of(s.beam); ++i) d.length += s.beam.span_length[i];
   return d;
@@ -42,7 +43,7 @@ void add_marks(travi::Diagram& d, const SolvedBeam& s, const std::array<float, M
 }
 
 travi::Diagram moment_diagram(const SolvedBeam& s, const char* unit, int decimals) {
-  travi::Diagram d = frame_of(s, "momento", "MOMENTO FLETTENTE", unit, true);
+  travi::Diagram d = frame_of(s, "momento", "MOMENTO FLETTENTE", unit, decimals, true);
   d.curve.push_back({0, 0});
   float xs = 0;
   for (int i = 1; i <= span_count_of(s.beam); ++i) {
@@ -59,7 +60,7 @@ travi::Diagram moment_diagram(const SolvedBeam& s, const char* unit, int decimal
 }
 
 travi::Diagram shear_diagram(const SolvedBeam& s, const char* unit, int decimals) {
-  travi::Diagram d = frame_of(s, "taglio", "TAGLIO", unit, false);
+  travi::Diagram d = frame_of(s, "taglio", "TAGLIO", unit, decimals, false);
   d.curve.push_back({0, 0});
   float xs = 0;
   for (int i = 1; i <= span_count_of(s.beam); ++i) {
