@@ -1,0 +1,102 @@
+// Solving and reporting the largest beam MIRDASCO takes: 16 spans.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "console/channels.h"
+#include "console/console.h"
+#include "console/platform/headless.h"
+#include "mirdasco/beam_data.h"
+#include "mirdasco/report.h"
+#include "mirdasco/solver.h"
+
+namespace {
+
+// Spans of 3 to 4 m, rectangles and T sections, one span lifted, moments
+// at the two ends and in the middle: every line of the report has work.
+mirdasco::BeamData sixteen_spans() {
+  mirdasco::BeamData beam;
+  beam.unit_system = 1;
+  beam.span_count = 16;
+  beam.elastic_modulus = 250000;
+  beam.heading = std::string("SOLAIO SU SEDICI CAMPATE").append(36, ' ');
+  for (int i = 1; i <= 16; ++i) {
+    beam.span_length[i] = 3.0f + 0.25f * static_cast<float>(i % 5);
+    beam.web_width[i] = 20.0f + 10.0f * static_cast<float>(i % 2);
+    beam.total_height[i] = 40.0f + 5.0f * static_cast<float>(i % 3);
+    beam.flange_overhang[i] = i % 4 == 0 ? 30.0f : 0.0f;
+    beam.flange_thickness[i] = i % 4 == 0 ? 6.0f : 0.0f;
+    beam.span_load[i] = i == 7 ? -1.5f : 2.0f + 0.5f * static_cast<float>(i % 3);
+  }
+  beam.support_moment[1] = 1.5f;
+  beam.support_moment[9] = -4;
+  beam.support_moment[17] = 2.25f;
+  return beam;
+}
+
+void write_report(travi::Console& con, const mirdasco::BeamData& beam, const mirdasco::BeamResults& results) {
+  mirdasco::write_report_data(con, beam, results, "RISULT.TXT");
+  mirdasco::write_report_results(con, beam, results);
+}
+
+// The size of one report, written once to a real file, so that the figures
+// can be read as bytes per second too.
+double report_bytes(const mirdasco::BeamData& beam, const mirdasco::BeamResults& results) {
+  const auto path = std::filesystem::temp_directory_path() / ("mirdasco_bench_" + std::to_string(::getpid()));
+  travi::HeadlessPlatform platform;
+  travi::Console con(platform);
+  travi::open_channel(con, mirdasco::REPORT_CHANNEL, path.string(), travi::Direction::output);
+  write_report(con, beam, results);
+  travi::close_channel(con, mirdasco::REPORT_CHANNEL);
+  const auto bytes = std::filesystem::file_size(path);
+  std::filesystem::remove(path);
+  return static_cast<double>(bytes);
+}
+
+void BM_SolveSixteenSpans(benchmark::State& state) {
+  const mirdasco::BeamData beam = sixteen_spans();
+  mirdasco::BeamResults results;
+  for (auto _ : state) {
+    mirdasco::solve_beam(beam, results);
+    benchmark::DoNotOptimize(results);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_SolveSixteenSpans);
+
+// Both halves through a disk-file channel on the null device, so that the
+// figure is the formatting and channel work, not the disk.
+void BM_ReportSixteenSpans(benchmark::State& state) {
+  const mirdasco::BeamData beam = sixteen_spans();
+  mirdasco::BeamResults results;
+  mirdasco::solve_beam(beam, results);
+  travi::HeadlessPlatform platform;
+  travi::Console con(platform);
+  travi::open_channel(con, mirdasco::REPORT_CHANNEL, "/dev/null", travi::Direction::output);
+  for (auto _ : state) write_report(con, beam, results);
+  travi::close_channel(con, mirdasco::REPORT_CHANNEL);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * report_bytes(beam, results)));
+}
+BENCHMARK(BM_ReportSixteenSpans);
+
+// One calculation as the cycle runs it: the check of the data, the solution
+// and the whole report.
+void BM_SolveAndReportSixteenSpans(benchmark::State& state) {
+  const mirdasco::BeamData beam = sixteen_spans();
+  travi::HeadlessPlatform platform;
+  travi::Console con(platform);
+  travi::open_channel(con, mirdasco::REPORT_CHANNEL, "/dev/null", travi::Direction::output);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(mirdasco::beam_data_problem(beam));
+    mirdasco::BeamResults results;
+    mirdasco::solve_beam(beam, results);
+    write_report(con, beam, results);
+  }
+  travi::close_channel(con, mirdasco::REPORT_CHANNEL);
+}
+BENCHMARK(BM_SolveAndReportSixteenSpans);
+
+}  // namespace
