@@ -14,9 +14,6 @@
 namespace travi {
 namespace {
 
-// The report may carry a file name the user typed: control bytes are shown
-// as \xNN so that nothing in it acts on the terminal, and the upper half as
-// the code page glyphs the user saw while typing it.
 std::string sanitised(const std::string& text) {
   static const char digits[] = "0123456789ABCDEF";
   std::string out;
@@ -30,12 +27,6 @@ std::string sanitised(const std::string& text) {
     }
   }
   return out;
-}
-
-std::string report_of(const RunError& error) {
-  std::string report = error.fault().empty() ? "failure" : error.fault();
-  if (!error.file().empty()) report += ": " + error.file();
-  return report;
 }
 
 void shut_down(Console& con, Platform& platform) {
@@ -53,24 +44,35 @@ void shut_down(Console& con, Platform& platform) {
 
 }  // namespace
 
+std::string error_report(const std::string& program, const std::string& fault) {
+  return program + ": error: " + sanitised(fault) + "\n";
+}
+
+std::string error_report(const std::string& program, const RunError& error) {
+  std::string fault = error.fault().empty() ? "failure" : error.fault();
+  if (!error.file().empty()) fault += ": " + error.file();
+  return error_report(program, fault);
+}
+
 int run_program(const std::function<void(Console&)>& body) {
   RealTerminal terminal;
   Console con(terminal);
   std::string report;
+  const std::string program = program_invocation_short_name;
   try {
     body(con);
     present(con);
     terminal.restore();
     return 0;
   } catch (const RunError& error) {
-    report = report_of(error);
+    report = error_report(program, error);
   } catch (const std::exception& error) {
-    report = error.what();
+    report = error_report(program, error.what());
   } catch (...) {
-    report = "unexpected failure";
+    report = error_report(program, "unexpected failure");
   }
   shut_down(con, terminal);
-  std::fprintf(stderr, "%s: error: %s\n", program_invocation_short_name, sanitised(report).c_str());
+  std::fputs(report.c_str(), stderr);
   return 1;
 }
 

@@ -11,6 +11,7 @@
 
 #include "console/console.h"
 #include "console/platform/headless.h"
+#include "mirdasco/report_test_beams.h"
 #include "mirdasco/solver.h"
 
 namespace mirdasco {
@@ -24,65 +25,6 @@ std::string read_bytes(const fs::path& path) {
 }
 
 fs::path fixture(const std::string& name) { return fs::path(TRAVI_SOURCE_DIR) / "mirdasco" / "testdata" / name; }
-
-std::string padded_heading(const std::string& text) {
-  std::string heading = text;
-  heading.resize(60, ' ');
-  return heading;
-}
-
-// The two 5 m spans of 30 x 50 cm under 2 per metre, E = 300000.
-BeamData two_spans(int unit_system) {
-  BeamData beam;
-  beam.unit_system = unit_system;
-  beam.span_count = 2;
-  beam.elastic_modulus = 300000;
-  beam.heading = padded_heading("TRAVE DI PROVA SU TRE APPOGGI");
-  for (int i = 1; i <= 2; ++i) {
-    beam.span_length[i] = 5;
-    beam.web_width[i] = 30;
-    beam.total_height[i] = 50;
-    beam.span_load[i] = 2;
-  }
-  return beam;
-}
-
-BeamData one_span() {
-  BeamData beam;
-  beam.unit_system = 2;
-  beam.span_count = 1;
-  beam.elastic_modulus = 30000;
-  beam.heading = padded_heading("Trave a T, una campata, momenti agli estremi");
-  beam.span_length[1] = 6.4f;
-  beam.web_width[1] = 30;
-  beam.total_height[1] = 60;
-  beam.flange_overhang[1] = 25;
-  beam.flange_thickness[1] = 12;
-  beam.span_load[1] = 18.5f;
-  beam.support_moment[1] = -12;
-  beam.support_moment[2] = 20;
-  return beam;
-}
-
-BeamData sixteen_spans() {
-  BeamData beam;
-  beam.unit_system = 1;
-  beam.span_count = 16;
-  beam.elastic_modulus = 250000;
-  beam.heading = padded_heading("SOLAIO SU SEDICI CAMPATE");
-  for (int i = 1; i <= 16; ++i) {
-    beam.span_length[i] = 3.0f + 0.25f * static_cast<float>(i % 5);
-    beam.web_width[i] = 20.0f + 10.0f * static_cast<float>(i % 2);
-    beam.total_height[i] = 40.0f + 5.0f * static_cast<float>(i % 3);
-    beam.flange_overhang[i] = i % 4 == 0 ? 30.0f : 0.0f;
-    beam.flange_thickness[i] = i % 4 == 0 ? 6.0f : 0.0f;
-    beam.span_load[i] = i == 7 ? -1.5f : 2.0f + 0.5f * static_cast<float>(i % 3);
-  }
-  beam.support_moment[1] = 1.5f;
-  beam.support_moment[9] = -4;
-  beam.support_moment[17] = 2.25f;
-  return beam;
-}
 
 class ReportTest : public ::testing::Test {
  protected:

@@ -9,36 +9,13 @@
 
 #include "console/channels.h"
 #include "console/console.h"
-#include "console/platform/cp437.h"
 #include "console/platform/disk_files.h"
 #include "console/platform/headless.h"
+#include "console/program.h"
 #include "console/run_error.h"
 
 namespace travi {
 namespace {
-
-// As the programs write it: a file name may come from the user, so control
-// bytes are shown as \xNN and the upper half as its code page glyphs.
-std::string sanitised(const std::string& text) {
-  static const char digits[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if (c < 0x20 || c == 0x7F) {
-      out += "\\x";
-      out += digits[c >> 4];
-      out += digits[c & 15];
-    } else {
-      append_utf8(out, cp437_glyph(c));
-    }
-  }
-  return out;
-}
-
-std::string report_of(const RunError& error) {
-  std::string report = error.fault().empty() ? "failure" : error.fault();
-  if (!error.file().empty()) report += ": " + error.file();
-  return report;
-}
 
 int usage_error(const BatchTool& tool, const UsageError& error, std::FILE* standard_error) {
   std::fprintf(standard_error, "%s: %s\nTry '%s --help' for more information.\n", tool.name.c_str(),
@@ -46,9 +23,9 @@ int usage_error(const BatchTool& tool, const UsageError& error, std::FILE* stand
   return EXIT_BAD_USAGE;
 }
 
-int failure(const BatchTool& tool, Console& con, const std::string& report, std::FILE* standard_error) {
+int failure(Console& con, const std::string& report, std::FILE* standard_error) {
   close_all_channels(con);
-  std::fprintf(standard_error, "%s: error: %s\n", tool.name.c_str(), sanitised(report).c_str());
+  std::fputs(report.c_str(), standard_error);
   return EXIT_BAD_DATA;
 }
 
@@ -88,9 +65,9 @@ int run_batch(const BatchTool& tool, const std::vector<std::string>& arguments, 
     tool.solve(con, options, standard_output);
     return EXIT_SOLVED;
   } catch (const RunError& error) {
-    return failure(tool, con, report_of(error), standard_error);
+    return failure(con, error_report(tool.name, error), standard_error);
   } catch (const std::exception& error) {
-    return failure(tool, con, error.what(), standard_error);
+    return failure(con, error_report(tool.name, error.what()), standard_error);
   }
 }
 

@@ -20,6 +20,7 @@
 #include "lorvante/winkler_test_beams.h"
 #include "mirdasco/beam_data.h"
 #include "mirdasco/beam_file.h"
+#include "mirdasco/report_test_beams.h"
 #include "tools/batch_run.h"
 #include "tools/lorvante_batch.h"
 #include "tools/mirdasco_batch.h"
@@ -102,64 +103,10 @@ inline const BatchTool& mirdasco_tool() {
   return tool;
 }
 
-// The beams of the MIRDASCO report fixtures (mirdasco/report_test.cpp).
-inline std::string padded_heading(const std::string& text) {
-  std::string heading = text;
-  heading.resize(60, ' ');
-  return heading;
-}
-
-inline mirdasco::BeamData two_spans(int unit_system) {
-  mirdasco::BeamData beam;
-  beam.unit_system = unit_system;
-  beam.span_count = 2;
-  beam.elastic_modulus = 300000;
-  beam.heading = padded_heading("TRAVE DI PROVA SU TRE APPOGGI");
-  for (int i = 1; i <= 2; ++i) {
-    beam.span_length[i] = 5;
-    beam.web_width[i] = 30;
-    beam.total_height[i] = 50;
-    beam.span_load[i] = 2;
-  }
-  return beam;
-}
-
-inline mirdasco::BeamData one_span() {
-  mirdasco::BeamData beam;
-  beam.unit_system = 2;
-  beam.span_count = 1;
-  beam.elastic_modulus = 30000;
-  beam.heading = padded_heading("Trave a T, una campata, momenti agli estremi");
-  beam.span_length[1] = 6.4f;
-  beam.web_width[1] = 30;
-  beam.total_height[1] = 60;
-  beam.flange_overhang[1] = 25;
-  beam.flange_thickness[1] = 12;
-  beam.span_load[1] = 18.5f;
-  beam.support_moment[1] = -12;
-  beam.support_moment[2] = 20;
-  return beam;
-}
-
-inline mirdasco::BeamData sixteen_spans() {
-  mirdasco::BeamData beam;
-  beam.unit_system = 1;
-  beam.span_count = 16;
-  beam.elastic_modulus = 250000;
-  beam.heading = padded_heading("SOLAIO SU SEDICI CAMPATE");
-  for (int i = 1; i <= 16; ++i) {
-    beam.span_length[i] = 3.0f + 0.25f * static_cast<float>(i % 5);
-    beam.web_width[i] = 20.0f + 10.0f * static_cast<float>(i % 2);
-    beam.total_height[i] = 40.0f + 5.0f * static_cast<float>(i % 3);
-    beam.flange_overhang[i] = i % 4 == 0 ? 30.0f : 0.0f;
-    beam.flange_thickness[i] = i % 4 == 0 ? 6.0f : 0.0f;
-    beam.span_load[i] = i == 7 ? -1.5f : 2.0f + 0.5f * static_cast<float>(i % 3);
-  }
-  beam.support_moment[1] = 1.5f;
-  beam.support_moment[9] = -4;
-  beam.support_moment[17] = 2.25f;
-  return beam;
-}
+using mirdasco::one_span;
+using mirdasco::padded_heading;
+using mirdasco::sixteen_spans;
+using mirdasco::two_spans;
 
 // Every beam of a report fixture, with the unit system and destination it
 // was written for.
