@@ -12,6 +12,8 @@
 namespace travi {
 namespace {
 
+static_assert(TextLayer::columns == SCREEN_COLUMNS);
+
 constexpr std::array<ModeInfo, 5> MODES = {{
     {12, 640, 480, 16, 30, 16},
     {11, 640, 480, 2, 30, 16},
@@ -55,7 +57,9 @@ Point to_pixel(const Surface& s, float x, float y) {
 Surface fresh_surface(const ModeInfo& info) {
   Surface s;
   s.frame = Framebuffer{info.mode, info.width, info.height, info.colours,
-                        std::vector<std::uint8_t>(static_cast<std::size_t>(info.width) * info.height, 0)};
+                        std::vector<std::uint8_t>(static_cast<std::size_t>(info.width) * info.height, 0),
+                        TextLayer{info.text_rows, std::vector<std::optional<std::uint8_t>>(
+                                                      static_cast<std::size_t>(info.text_rows) * TextLayer::columns)}};
   s.x1 = 0;
   s.x2 = static_cast<float>(info.width - 1);
   s.y1 = static_cast<float>(info.height - 1);
@@ -251,14 +255,19 @@ void draw_text_cells(Console& con, int row, int column, const std::string& text)
   for (std::size_t i = 0; i < text.size(); ++i) {
     const long at = column + static_cast<long>(i);
     if (at > SCREEN_COLUMNS) break;
-    if (at >= 1) paint_cell(frame, *info, row, static_cast<int>(at), static_cast<std::uint8_t>(text[i]), colour);
+    if (at < 1) continue;
+    const auto code = static_cast<std::uint8_t>(text[i]);
+    paint_cell(frame, *info, row, static_cast<int>(at), code, colour);
+    frame.text.at(row, static_cast<int>(at)) = code;
   }
   con.changed = true;
 }
 
 void clear_frame(Console& con) {
   if (!drawing(con)) return;
-  std::fill(con.surface.frame.pixels.begin(), con.surface.frame.pixels.end(), 0);
+  Framebuffer& frame = con.surface.frame;
+  std::fill(frame.pixels.begin(), frame.pixels.end(), 0);
+  std::fill(frame.text.cells.begin(), frame.text.cells.end(), std::nullopt);
   con.changed = true;
 }
 

@@ -262,5 +262,34 @@ TEST_F(GraphicsTest, TextOutsideTheGridIsDropped) {
   EXPECT_EQ(pixel(639, 7), 1);
 }
 
+TEST_F(GraphicsTest, TextLayerRecordsTheWrittenCellsAndFollowsTheDrawing) {
+  in_mode(12);
+  const TextLayer& text = frame().text;
+  ASSERT_EQ(text.rows, 30);
+  locate(con, 14, 23);
+  write_text(con, "A\x85", false);
+  draw_text_cells(con, 1, 80, "XY");
+  draw_text_cells(con, 31, 1, "X");
+  int written = 0;
+  for (const auto& cell : text.cells) written += cell.has_value();
+  EXPECT_EQ(written, 3);
+  EXPECT_EQ(text.at(14, 23), 'A');
+  EXPECT_EQ(text.at(14, 24), 0x85);
+  EXPECT_EQ(text.at(1, 80), 'X');
+  // Writing past the bottom row scrolls the text with the pixels.
+  locate(con, 30, 1);
+  write_text(con, "Z", true);
+  EXPECT_EQ(text.at(13, 23), 'A');
+  EXPECT_EQ(text.at(29, 1), 'Z');
+  EXPECT_FALSE(text.at(14, 23));
+  EXPECT_FALSE(text.at(30, 1));
+  clear_screen(con);
+  for (const auto& cell : text.cells) EXPECT_FALSE(cell);
+  write_text(con, "A", false);
+  in_mode(2);
+  EXPECT_EQ(frame().text.rows, 25);
+  EXPECT_FALSE(frame().text.at(1, 1));
+}
+
 }  // namespace
 }  // namespace travi

@@ -27,12 +27,24 @@ void scroll_text_up(Screen& screen) {
   std::fill(screen.cells.end() - SCREEN_COLUMNS, screen.cells.end(), blank_cell(screen));
 }
 
+// The text written over the drawing moves with it.
+void scroll_text_layer_up(TextLayer& layer) {
+  auto& cells = layer.cells;
+  if (cells.size() <= static_cast<std::size_t>(TextLayer::columns)) {
+    std::fill(cells.begin(), cells.end(), std::nullopt);
+    return;
+  }
+  std::copy(cells.begin() + TextLayer::columns, cells.end(), cells.begin());
+  std::fill(cells.end() - TextLayer::columns, cells.end(), std::nullopt);
+}
+
 // The drawing moves up by one text row; the row freed at the bottom
 // becomes background.
 void scroll_frame_up(Console& con) {
   Framebuffer& frame = con.surface.frame;
   const auto info = mode_info(con.display_mode);
   if (!info || frame.pixels.empty()) return;
+  scroll_text_layer_up(frame.text);
   const std::size_t band = static_cast<std::size_t>(info->cell_height) * frame.width;
   if (band >= frame.pixels.size()) {
     std::fill(frame.pixels.begin(), frame.pixels.end(), 0);

@@ -100,6 +100,69 @@ CellLook cell_look(const std::array<int, 8>& dot_colours) {
   return look;
 }
 
+struct ShownCell {
+  char32_t glyph;
+  int foreground, background;  // PC colours
+};
+
+ShownCell braille_cell(const Framebuffer& frame, const std::vector<Span>& xs, const std::vector<Span>& ys, int column,
+                       int row) {
+  std::array<int, 8> dot_colours;
+  for (int i = 0; i < 8; ++i)
+    dot_colours[i] = pc_colour_of(frame, area_colour(frame, xs[2 * column + i % 2], ys[4 * row + i / 2]));
+  const CellLook look = cell_look(dot_colours);
+  return {look.dots ? 0x2800 + char32_t{look.dots} : U' ', look.foreground, look.background};
+}
+
+// Written cells next to each other on a row of the text grid, placed at a
+// column of the picture (0-based).
+struct TextRun {
+  int column;
+  std::vector<std::uint8_t> codes;
+};
+
+// Runs stay whole, so that their words can be read although the picture
+// has fewer columns than the grid: each starts one blank past the one
+// before it, and one that would pass the right edge moves left to end
+// there, pushing those before it; what still does not fit is cut off.
+void fit_runs(std::vector<TextRun>& runs, int columns) {
+  int free_from = 0;
+  for (TextRun& run : runs) {
+    run.column = std::max(run.column, free_from);
+    free_from = run.column + static_cast<int>(run.codes.size()) + 1;
+  }
+  int limit = columns;
+  for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+    const int length = static_cast<int>(run->codes.size());
+    if (run->column + length > limit) run->column = std::max(0, limit - length);
+    run->codes.resize(static_cast<std::size_t>(std::clamp(limit - run->column, 0, length)));
+    limit = run->column - 1;
+  }
+}
+
+// The text layer's runs on each of the picture's rows: a run goes to the
+// row and column that the middle of its first cell falls in, scaled from
+// the text grid. Two grid rows that fall in one picture row share it.
+std::vector<std::vector<TextRun>> text_runs_by_row(const TextLayer& layer, int columns, int rows) {
+  std::vector<std::vector<TextRun>> by_row(static_cast<std::size_t>(rows));
+  if (layer.rows <= 0 || layer.cells.size() != static_cast<std::size_t>(layer.rows) * TextLayer::columns) return by_row;
+  for (int grid_row = 1; grid_row <= layer.rows; ++grid_row) {
+    const int row = static_cast<int>((grid_row - 0.5) * rows / layer.rows);
+    for (int grid_column = 1; grid_column <= TextLayer::columns; ++grid_column) {
+      const auto& code = layer.at(grid_row, grid_column);
+      if (!code) continue;
+      const bool starts_run = grid_column == 1 || !layer.at(grid_row, grid_column - 1);
+      if (starts_run) by_row[row].push_back({static_cast<int>((grid_column - 0.5) * columns / TextLayer::columns), {}});
+      by_row[row].back().codes.push_back(*code);
+    }
+  }
+  for (std::vector<TextRun>& runs : by_row) {
+    std::stable_sort(runs.begin(), runs.end(), [](const TextRun& a, const TextRun& b) { return a.column < b.column; });
+    fit_runs(runs, columns);
+  }
+  return by_row;
+}
+
 }  // namespace
 
 PictureArea four_by_three_area(int columns, int rows, double unit_width, double unit_height) {
@@ -143,28 +206,28 @@ std::string encode_sixel(const Framebuffer& frame, int width, int height) {
 
 std::string encode_cells(const Framebuffer& frame, int columns, int rows, int top_row, int left_column) {
   if (columns <= 0 || rows <= 0 || frame.pixels.empty()) return {};
+  const std::vector<std::vector<TextRun>> text = text_runs_by_row(frame.text, columns, rows);
+  const int text_colour = pc_colour_of(frame, static_cast<std::uint8_t>(frame.colours - 1));
   const std::vector<Span> xs = covered_spans(frame.width, 2 * columns);
   const std::vector<Span> ys = covered_spans(frame.height, 4 * rows);
   std::string out;
   out.reserve(static_cast<std::size_t>(columns) * rows * 4);
   int shown_foreground = -1, shown_background = -1;
+  std::vector<ShownCell> line(static_cast<std::size_t>(columns));
   for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) line[column] = braille_cell(frame, xs, ys, column, row);
+    for (const TextRun& run : text[row])
+      for (std::size_t i = 0; i < run.codes.size(); ++i)
+        line[run.column + i] = ShownCell{cp437_glyph(run.codes[i]), text_colour, 0};
     out += "\x1b[" + std::to_string(top_row + row) + ";" + std::to_string(left_column) + "H";
-    for (int column = 0; column < columns; ++column) {
-      std::array<int, 8> dot_colours;
-      for (int i = 0; i < 8; ++i)
-        dot_colours[i] = pc_colour_of(frame, area_colour(frame, xs[2 * column + i % 2], ys[4 * row + i / 2]));
-      const CellLook look = cell_look(dot_colours);
-      if (look.foreground != shown_foreground || look.background != shown_background) {
-        out += "\x1b[" + std::to_string(30 + sgr_base(look.foreground)) + ";" +
-               std::to_string(40 + sgr_base(look.background)) + "m";
-        shown_foreground = look.foreground;
-        shown_background = look.background;
+    for (const ShownCell& cell : line) {
+      if (cell.foreground != shown_foreground || cell.background != shown_background) {
+        out += "\x1b[" + std::to_string(30 + sgr_base(cell.foreground)) + ";" +
+               std::to_string(40 + sgr_base(cell.background)) + "m";
+        shown_foreground = cell.foreground;
+        shown_background = cell.background;
       }
-      if (look.dots)
-        append_utf8(out, 0x2800 + look.dots);
-      else
-        out += ' ';
+      append_utf8(out, cell.glyph);
     }
   }
   out += "\x1b[0m";

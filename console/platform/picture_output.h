@@ -1,5 +1,6 @@
 // Turning a graphics frame into terminal output: a sixel image, or text
-// cells (braille) where the terminal has no sixel. Pure functions; the
+// cells (braille, and the text over the drawing as characters) where the
+// terminal has no sixel. Pure functions; the
 // terminal backend writes what they return.
 #pragma once
 
@@ -29,9 +30,13 @@ std::string encode_sixel(const Framebuffer& frame, int width, int height);
 // The frame drawn in `columns` x `rows` terminal cells, each a 2 x 4 dot
 // braille character with SGR colours (a cell of one colour is a blank on
 // that background), at 1-based terminal row `top_row`, column
-// `left_column`. Every line begins with its own cursor move and none ends
-// with a line feed, so the screen never scrolls; the colours are reset at
-// the end.
+// `left_column`. The frame's text layer, whose glyphs braille dots cannot
+// show legibly, is written over the dots as characters in the mode's
+// default colour on black: each run of text at the cell its first
+// character maps to, whole, moved left where it would pass the right edge
+// and cut only where it cannot fit. Every line begins with its own cursor
+// move and none ends with a line feed, so the screen never scrolls; the
+// colours are reset at the end.
 std::string encode_cells(const Framebuffer& frame, int columns, int rows, int top_row, int left_column);
 
 }  // namespace travi

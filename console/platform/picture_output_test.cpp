@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "console/palette.h"
 #include "console/platform/headless.h"
+#include "console/screen.h"
 
 namespace travi {
 namespace {
@@ -137,13 +138,11 @@ CellText split_cells(const std::string& out) {
     EXPECT_NE(out[i], '\n');
     EXPECT_NE(out[i], '\r');
     const unsigned char c = static_cast<unsigned char>(out[i]);
-    if (c < 0x80) {
-      t.lines.back() += c;
-      ++i;
-    } else {  // braille: three bytes
-      t.lines.back() += static_cast<char32_t>(((c & 0x0F) << 12) | ((out[i + 1] & 0x3F) << 6) | (out[i + 2] & 0x3F));
-      i += 3;
-    }
+    const int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    char32_t code_point = length == 1 ? c : c & (0x7F >> length);
+    for (int k = 1; k < length; ++k) code_point = (code_point << 6) | (out[i + k] & 0x3F);
+    t.lines.back() += code_point;
+    i += length;
   }
   return t;
 }
@@ -184,6 +183,73 @@ TEST(CellOutput, UsesThePcColoursAsSgrColours) {
   const std::string out = encode_cells(f, 2, 1, 1, 1);
   EXPECT_NE(out.find("\x1b[31;44m"), std::string::npos) << out;  // red dots on blue
   EXPECT_NE(out.find("\x1b[93;40m"), std::string::npos) << out;  // yellow dots on black
+}
+
+TEST(CellOutput, WritesTheTextOverTheDrawingAsCharactersAtTheMappedCells) {
+  struct Write {
+    int row, column;
+    std::string text;
+  };
+  struct Case {
+    const char* what;
+    int mode, columns, rows;
+    std::vector<Write> writes;
+    int shown_row, shown_column;  // 0-based in the picture
+    std::u32string shown;
+  };
+  const std::string eighty(80, 'x');
+  const Case cases[] = {
+      {"30 grid rows on 25, 80 columns on 67", 12, 67, 25, {{14, 23, " UNIVERSITA` DEGLI STUDI DI VESSANO "}},
+       11, 18, U" UNIVERSITA` DEGLI STUDI DI VESSANO "},
+      {"same grid: same cells", 2, 80, 25, {{25, 1, "premere un tasto"}}, 24, 0, U"premere un tasto"},
+      {"CP437 glyphs", 2, 80, 25, {{3, 10, "FACOLTA\x85 \xFD"}}, 2, 9, U"FACOLTA\u00E0 \u00B2"},
+      {"moved left to end at the edge", 12, 67, 25, {{30, 60, "premere un tasto per"}}, 24, 47,
+       U"premere un tasto per"},
+      {"runs squeezed together keep a blank", 2, 67, 25, {{5, 1, "ABCDEFGHIJ"}, {5, 12, "KLM"}}, 4, 0,
+       U"ABCDEFGHIJ KLM"},
+      {"pushed left by the run after it", 2, 67, 25, {{5, 40, "ABCDEFGHIJKLMNOPQRST"}, {5, 65, "UVWXYZ0123456789"}},
+       4, 30, U"ABCDEFGHIJKLMNOPQRST UVWXYZ0123456789"},
+      {"longer than the picture: cut", 2, 67, 25, {{1, 1, eighty}}, 0, 0, std::u32string(67, U'x')},
+  };
+  for (const Case& c : cases) {
+    HeadlessPlatform platform;
+    Console con(platform);
+    ASSERT_TRUE(set_display_mode(con, c.mode));
+    for (const Write& w : c.writes) {
+      locate(con, w.row, w.column);
+      write_text(con, w.text, false);
+    }
+    const std::string out = encode_cells(con.surface.frame, c.columns, c.rows, 3, 5);
+    const CellText t = split_cells(out);
+    ASSERT_EQ(t.lines.size(), static_cast<std::size_t>(c.rows)) << c.what;
+    for (int row = 0; row < c.rows; ++row) {
+      EXPECT_EQ(t.moves[row], std::to_string(3 + row) + ";5") << c.what;
+      EXPECT_EQ(t.lines[row].size(), static_cast<std::size_t>(c.columns)) << c.what << " row " << row;
+    }
+    const std::u32string& line = t.lines[c.shown_row];
+    EXPECT_EQ(line.substr(c.shown_column, c.shown.size()), c.shown) << c.what;
+    // Elsewhere on that row only the picture: braille dots or blanks.
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      if (i >= static_cast<std::size_t>(c.shown_column) && i < c.shown_column + c.shown.size()) continue;
+      EXPECT_TRUE(line[i] == U' ' || (line[i] >= 0x2800 && line[i] <= 0x28FF)) << c.what << " column " << i;
+    }
+  }
+}
+
+TEST(CellOutput, TextIsInTheDefaultColourOnBlackOverAnyPicture) {
+  for (int mode : {12, 2}) {
+    HeadlessPlatform platform;
+    Console con(platform);
+    set_display_mode(con, mode);
+    flood_fill(con, 0, 0, 1);
+    locate(con, 1, 1);
+    write_text(con, "AB", false);
+    const std::string out = encode_cells(con.surface.frame, 40, 10, 1, 1);
+    // Bright white on black, then the fill: blue, or white in two colours.
+    const std::string fill = mode == 12 ? "\x1b[34;44m" : "\x1b[97;107m";
+    const std::string start = "\x1b[1;1H\x1b[97;40mAB" + fill + " ";
+    EXPECT_EQ(out.substr(0, start.size()), start) << mode;
+  }
 }
 
 }  // namespace

@@ -107,9 +107,13 @@ TEST(LorvanteSolution, ThreeDiagramsEachUntilAKey) {
   ASSERT_TRUE(lorvante.wait_for_text(bottom_prompt, 10, 24)) << lorvante.screen_text();
   const int before = png_count(snapshots);  // the opening picture
   ask_for_the_solution(lorvante);
+  const char* const titles[] = {"MOMENTO", "TAGLIO", "ABBASSAMENTO"};
   for (int diagram = 1; diagram <= 3; ++diagram) {
     ASSERT_TRUE(lorvante.wait_until([&] { return png_count(snapshots) == before + diagram; }, 5))
         << "diagram " << diagram << ": " << png_count(snapshots) - before << " frames";
+    // Drawn in braille cells, with the title and the prompt as characters.
+    EXPECT_TRUE(lorvante.wait_for_text(titles[diagram - 1], 2, 1)) << lorvante.screen_text();
+    EXPECT_TRUE(lorvante.wait_for_text("premere un tasto per continuare", 2, 25)) << lorvante.screen_text();
     // Each diagram stays until a key: nothing new meanwhile.
     lorvante.pump(0.3);
     ASSERT_EQ(png_count(snapshots), before + diagram);
