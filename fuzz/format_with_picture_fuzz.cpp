@@ -5,6 +5,11 @@
 // over 24 places, an item of the wrong kind for its field) is refused with
 // exactly std::logic_error; out_of_range, length_error and the like derive
 // from it but are faults of the formatter.
+//
+// The first six bytes also shape one fixed numeric field and the value put
+// into it, whose line is read back: it keeps the field's width unless it
+// overflows, and holds the value rounded to the field's decimals.
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -12,7 +17,9 @@
 #include <typeinfo>
 #include <vector>
 
+#include "console/number_text.h"
 #include "console/picture.h"
+#include "fuzz/fuzz_check.h"
 
 namespace {
 
@@ -41,6 +48,40 @@ std::vector<travi::PictureItem> items_of(const std::uint8_t* data, std::size_t s
   return items;
 }
 
+void check_fixed_field(const std::uint8_t* data, std::size_t size) {
+  std::uint8_t shape[6] = {};
+  std::memcpy(shape, data, size < sizeof shape ? size : sizeof shape);
+  const bool leading_plus = shape[0] & 1;
+  const bool trailing_sign = shape[0] & 2;
+  const int hashes = 1 + shape[0] % 9;
+  const int decimals = shape[1] % 8;
+  std::uint32_t bits;
+  std::memcpy(&bits, shape + 2, sizeof bits);
+  float value;
+  std::memcpy(&value, &bits, sizeof value);
+  if (!std::isfinite(value)) return;
+
+  std::string picture = std::string(leading_plus ? "+" : "") + std::string(hashes, '#');
+  if (decimals > 0) picture += "." + std::string(decimals, '#');
+  if (trailing_sign) picture += "-";
+  std::string line = travi::format_with_picture(picture, {value});
+
+  const bool overflow = line[0] == '%';
+  if (!overflow) FUZZ_CHECK(line.size() == picture.size(), "a number that fits keeps the field's width");
+  if (line.find('E') != std::string::npos) return;  // overflowed into the exponent form
+  if (overflow) line.erase(0, 1);
+  bool negative = false;
+  if (trailing_sign) {
+    negative = line.back() == '-';
+    line.pop_back();
+  }
+  const double back = (negative ? -1.0 : 1.0) * travi::leading_number(line);
+  const double error = std::fabs(back - static_cast<double>(value));
+  const double allowed = 0.5 * std::pow(10.0, -decimals) * (1 + 1e-9) + std::fabs(back) * 1.2e-7;
+  if (error > allowed) std::fprintf(stderr, "%.9g in \"%s\" gives \"%s\"\n", value, picture.c_str(), line.c_str());
+  FUZZ_CHECK(error <= allowed, "the line holds the value rounded to the field's decimals");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -49,6 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string picture(reinterpret_cast<const char*>(data), picture_size);
   const std::size_t rest = end == nullptr ? size : picture_size + 1;
   const std::vector<travi::PictureItem> items = items_of(data + rest, size - rest);
+  check_fixed_field(data, size);
   try {
     travi::format_with_picture(picture, items);
   } catch (const std::logic_error& e) {

@@ -3,9 +3,14 @@
 // below FF) lets t milliseconds pass and settles what has timed out, as the
 // terminal backend does when it wakes; FF FF feeds a byte FF. At the end the
 // input closes, as when the terminal goes away.
+//
+// The ASCII bytes of the input are also typed slowly, each one after the
+// last has timed out: then no byte may join a sequence, and every key is
+// the byte itself (both Backspace bytes giving Backspace).
 #include <cmath>
 #include <cstdint>
 #include <variant>
+#include <vector>
 
 #include "console/keyboard.h"
 #include "console/platform/key_decoder.h"
@@ -47,6 +52,27 @@ void settle(travi::KeyDecoder& decoder, double now) {
   }
 }
 
+void type_slowly(const std::uint8_t* data, std::size_t size) {
+  travi::KeyDecoder decoder(ESCAPE_TIMEOUT);
+  std::vector<int> keys, expected;
+  double now = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    const std::uint8_t byte = data[i];
+    if (byte >= 0x80) continue;
+    if (byte == 127) expected.push_back(travi::KEY_BACKSPACE);
+    else if (byte != 0) expected.push_back(byte);
+    decoder.feed(byte, now);
+    now += 2 * ESCAPE_TIMEOUT;
+    decoder.expire(now);
+    while (auto event = decoder.next()) {
+      const int* key = std::get_if<int>(&*event);
+      FUZZ_CHECK(key != nullptr, "a byte typed alone is no terminal reply");
+      keys.push_back(*key);
+    }
+  }
+  FUZZ_CHECK(keys == expected, "a byte typed alone is its own key");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -64,5 +90,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   settle(decoder, HUGE_VAL);
   FUZZ_CHECK(!decoder.deadline(), "a closed input leaves nothing pending");
+  type_slowly(data, size);
   return 0;
 }
