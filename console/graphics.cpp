@@ -92,6 +92,13 @@ bool clip_segment(Point& a, Point& b, double width, double height, double& cut_s
   cut_start = t0;
   if (t1 < 1) b = {a.x + t1 * dx, a.y + t1 * dy};
   if (t0 > 0) a = {a.x + t0 * dx, a.y + t0 * dy};
+  // Far-away ends (1E+30 pixels) leave rounding errors of many pixels in
+  // the cut points: brought back to the margin, or the run would be that
+  // long.
+  for (Point* p : {&a, &b}) {
+    p->x = std::clamp(p->x, -1.0, width);
+    p->y = std::clamp(p->y, -1.0, height);
+  }
   return true;
 }
 

@@ -84,6 +84,8 @@ bool all_finite(const SoilBeamSolution& solution, int n) {
                                        &solution.shear, &solution.moment, &solution.soil_pressure}) {
         finite = finite && std::isfinite((*table)[i][j]);
       }
+      // The report shows settlements in cm: that too must be a number.
+      finite = finite && std::isfinite(solution.settlement[i][j] * 100);
     }
   }
   return finite;
