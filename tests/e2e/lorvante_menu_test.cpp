@@ -3,6 +3,10 @@
 #include <signal.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <utility>
+#include <vector>
 
 #include "tests/e2e/driver.h"
 
@@ -196,6 +200,28 @@ TEST(LorvanteMenu, OpeningPictureForThreeSecondsThenTheWholeTitleFrame) {
   EXPECT_LT(seconds, 6.0);  // generous: test machines may be busy
   lorvante.settle();
   expect_title_frame(lorvante);  // nothing of the picture is left over
+}
+
+// The big-endian width and height of a PNG file's header.
+std::pair<int, int> png_size(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char header[24] = {};
+  in.read(reinterpret_cast<char*>(header), sizeof header);
+  const auto word = [&](int at) { return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]; };
+  return {word(16), word(20)};
+}
+
+TEST(LorvanteMenu, OpeningPictureSnapshotAtTheSizeOfModeTwo) {
+  Launch launch;
+  launch.env = {{"TRAVI_GRAPHICS", "2"}, {"TRAVI_SNAPSHOTS", "shots"}};
+  Session lorvante("lorvante", launch);
+  ASSERT_TRUE(lorvante.wait_for_text(bottom_prompt, 10, 24));
+  std::vector<std::filesystem::path> shots;
+  for (const auto& entry : std::filesystem::directory_iterator(lorvante.work_dir() / "shots")) shots.push_back(entry.path());
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_EQ(png_size(shots[0]), std::make_pair(640, 200));
+  lorvante.settle();
+  expect_title_frame(lorvante);
 }
 
 TEST(LorvanteMenu, OpeningPictureAsSixelOnATerminalThatHasIt) {
