@@ -1,11 +1,12 @@
 // The MIRDASCO beam file reader over any file content. It opens the file by
-// name, so each input goes through a temporary file that is removed again
-// whatever the reader does.
+// name, so each input becomes a file in memory named by its /proc path:
+// nothing reaches the disk, and nothing is left behind even when a run is
+// killed in the middle of an input.
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "console/console.h"
@@ -16,31 +17,31 @@
 
 namespace {
 
-class TemporaryFile {
+class MemoryFile {
  public:
-  TemporaryFile(const std::uint8_t* data, std::size_t size) {
-    const char* folder = std::getenv("TMPDIR");
-    path_ = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/beam_file_fuzz.XXXXXX";
-    const int fd = mkstemp(path_.data());
-    FUZZ_CHECK(fd >= 0, "a temporary file can be made");
+  MemoryFile(const std::uint8_t* data, std::size_t size) : fd_(memfd_create("beam_file_fuzz", 0)) {
+    FUZZ_CHECK(fd_ >= 0, "a file in memory can be made");
     for (std::size_t done = 0; done < size;) {
-      const ssize_t n = write(fd, data + done, size - done);
-      FUZZ_CHECK(n > 0, "the temporary file takes the input");
+      const ssize_t n = write(fd_, data + done, size - done);
+      FUZZ_CHECK(n > 0, "the file in memory takes the input");
       done += static_cast<std::size_t>(n);
     }
-    close(fd);
+    path_ = "/proc/self/fd/" + std::to_string(fd_);
   }
-  ~TemporaryFile() { unlink(path_.c_str()); }
+  ~MemoryFile() { close(fd_); }
+  MemoryFile(const MemoryFile&) = delete;
+  MemoryFile& operator=(const MemoryFile&) = delete;
   const std::string& path() const { return path_; }
 
  private:
+  int fd_;
   std::string path_;
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  TemporaryFile file(data, size);
+  MemoryFile file(data, size);
   travi::HeadlessPlatform platform;
   travi::Console con(platform);
   mirdasco::BeamData beam;

@@ -23,15 +23,22 @@ constexpr int CHANNEL = 1;
 // C library reads, rounded once to a float; a number too large for a float
 // is no number, one too small is zero.
 void check_as_number(const std::string& item) {
-  const std::optional<float> value = travi::data_number(item);
-  if (!value) return;
   std::string text = item;
   for (char& c : text) {
     if (c == 'D' || c == 'd') c = 'E';
   }
   char* end = nullptr;
   const float expected = std::strtof(text.c_str(), &end);
-  FUZZ_CHECK(end == text.c_str() + text.size(), "only a whole number text is a number");
+  const bool whole = !text.empty() && end == text.c_str() + text.size();
+  const std::optional<float> value = travi::data_number(item);
+  if (!value) {
+    // strtof also reads blanks, hexadecimal, INF and NAN, which are no
+    // number texts here.
+    const bool plain = item.find_first_not_of("0123456789+-.EeDd") == std::string::npos;
+    FUZZ_CHECK(!(plain && whole && std::isfinite(expected)), "a number text that fits a float is a number");
+    return;
+  }
+  FUZZ_CHECK(whole, "only a whole number text is a number");
   if (std::isinf(expected)) std::fprintf(stderr, "item \"%s\" read as %g\n", item.c_str(), *value);
   FUZZ_CHECK(!std::isinf(expected), "a number too large for a float is refused");
   FUZZ_CHECK(*value == expected, "the item is read as the number it holds");
