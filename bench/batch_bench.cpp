@@ -16,6 +16,7 @@
 #include "lorvante/beam_file.h"
 #include "lorvante/winkler_test_beams.h"
 #include "mirdasco/beam_file.h"
+#include "mirdasco/report_test_beams.h"
 #include "tools/batch_run.h"
 #include "tools/lorvante_batch.h"
 #include "tools/mirdasco_batch.h"
@@ -33,7 +34,7 @@ class BenchFolder {
     travi::open_channel(con, 1, soil_file(), travi::Direction::output);
     lorvante::write_beam_data(con, 1, lorvante::fifteen_column_beam(2));
     travi::close_channel(con, 1);
-    mirdasco::write_beam_file(con, span_file(), sixteen_spans());
+    mirdasco::write_beam_file(con, span_file(), mirdasco::sixteen_spans());
   }
   ~BenchFolder() { std::filesystem::remove_all(path_); }
   std::string soil_file() const { return (path_ / "fifteen.dat").string(); }
@@ -41,23 +42,6 @@ class BenchFolder {
   std::string output() const { return (path_ / "out.txt").string(); }
 
  private:
-  static mirdasco::BeamData sixteen_spans() {
-    mirdasco::BeamData beam;
-    beam.unit_system = 1;
-    beam.span_count = 16;
-    beam.elastic_modulus = 250000;
-    beam.heading = std::string("SOLAIO SU SEDICI CAMPATE").append(36, ' ');
-    for (int i = 1; i <= 16; ++i) {
-      beam.span_length[i] = 3.0f + 0.25f * static_cast<float>(i % 5);
-      beam.web_width[i] = 20.0f + 10.0f * static_cast<float>(i % 2);
-      beam.total_height[i] = 40.0f + 5.0f * static_cast<float>(i % 3);
-      beam.flange_overhang[i] = i % 4 == 0 ? 30.0f : 0.0f;
-      beam.flange_thickness[i] = i % 4 == 0 ? 6.0f : 0.0f;
-      beam.span_load[i] = 2.0f + 0.5f * static_cast<float>(i % 3);
-    }
-    beam.support_moment[9] = -4;
-    return beam;
-  }
   std::filesystem::path path_;
 };
 

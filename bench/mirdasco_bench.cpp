@@ -11,31 +11,15 @@
 #include "console/platform/headless.h"
 #include "mirdasco/beam_data.h"
 #include "mirdasco/report.h"
+#include "mirdasco/report_test_beams.h"
 #include "mirdasco/solver.h"
 
 namespace {
 
-// Spans of 3 to 4 m, rectangles and T sections, one span lifted, moments
-// at the two ends and in the middle: every line of the report has work.
-mirdasco::BeamData sixteen_spans() {
-  mirdasco::BeamData beam;
-  beam.unit_system = 1;
-  beam.span_count = 16;
-  beam.elastic_modulus = 250000;
-  beam.heading = std::string("SOLAIO SU SEDICI CAMPATE").append(36, ' ');
-  for (int i = 1; i <= 16; ++i) {
-    beam.span_length[i] = 3.0f + 0.25f * static_cast<float>(i % 5);
-    beam.web_width[i] = 20.0f + 10.0f * static_cast<float>(i % 2);
-    beam.total_height[i] = 40.0f + 5.0f * static_cast<float>(i % 3);
-    beam.flange_overhang[i] = i % 4 == 0 ? 30.0f : 0.0f;
-    beam.flange_thickness[i] = i % 4 == 0 ? 6.0f : 0.0f;
-    beam.span_load[i] = i == 7 ? -1.5f : 2.0f + 0.5f * static_cast<float>(i % 3);
-  }
-  beam.support_moment[1] = 1.5f;
-  beam.support_moment[9] = -4;
-  beam.support_moment[17] = 2.25f;
-  return beam;
-}
+// The sixteen-span beam of the printer report fixture: spans of 3 to 4 m,
+// rectangles and T sections, one span lifted, moments at the two ends and
+// in the middle, so that every line of the report has work.
+using mirdasco::sixteen_spans;
 
 void write_report(travi::Console& con, const mirdasco::BeamData& beam, const mirdasco::BeamResults& results) {
   mirdasco::write_report_data(con, beam, results, "RISULT.TXT");
