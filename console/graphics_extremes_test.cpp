@@ -42,7 +42,9 @@ TEST(GraphicsExtremes, LinesWithFarAwayEndsCostNoMoreThanOneAcrossTheScreen) {
     draw_line(con, line.x1, line.y1, line.x2, line.y2);
     int lit = 0;
     for (auto p : frame.pixels) lit += p != 0;
-    if (!line.on_screen) EXPECT_EQ(lit, 0) << line.x1 << "," << line.y1;
+    if (!line.on_screen) {
+      EXPECT_EQ(lit, 0) << line.x1 << "," << line.y1;
+    }
     EXPECT_LE(lit, 641) << line.x1 << "," << line.y1;
   }
   // An end on the screen stays where it is, whatever the other.

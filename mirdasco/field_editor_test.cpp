@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "console/screen.h"
 #include "mirdasco/test_support.h"
 
@@ -21,6 +23,8 @@ struct EditCase {
   std::string after;
   int exit_code;
   int chimes;
+  // Test listings show the case by its name, not its bytes.
+  friend void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FieldEditor : public ::testing::TestWithParam<EditCase> {};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "console/keyboard.h"
 
 namespace travi {
@@ -30,6 +32,8 @@ struct KeyCase {
   const char* name;
   std::string bytes;
   std::vector<int> keys;
+  // Test listings show the case by its name, not its bytes.
+  friend void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class KeySequences : public testing::TestWithParam<KeyCase> {};

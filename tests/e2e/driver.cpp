@@ -64,6 +64,9 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
   return out;
 }
 
+// The driver reads the terminal as an outsider and shares no code with the
+// programs it tests, so that a fault in their UTF-8 output cannot hide in
+// the same code on this side.
 void append_utf8(std::string& out, uint32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);

@@ -4,6 +4,8 @@
 // with status 1 (or the run goes on), the terminal restored, no stored
 // beam lost and no temporary file left behind.
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -242,6 +244,8 @@ struct StoreFault {
   const char* name;
   const char* fault;
   bool read_only_folder;  // else a file-size limit, which holds for root too
+  // Test listings show the case by its name, not its bytes.
+  friend void PrintTo(const StoreFault& c, std::ostream* os) { *os << c.name; }
 };
 
 class StoreFaults : public ::testing::TestWithParam<StoreFault> {};
@@ -307,6 +311,8 @@ struct PrinterFault {
   const char* setting;  // TRAVI_PRINTER
   const char* fault;
   bool found_at_open;  // else only when the bytes go, after the report
+  // Test listings show the case by its name, not its bytes.
+  friend void PrintTo(const PrinterFault& c, std::ostream* os) { *os << c.name; }
 };
 
 class PrinterFaults : public ::testing::TestWithParam<PrinterFault> {};
@@ -388,6 +394,8 @@ struct BadFile {
   std::string lorvante;  // bytes of a LORVANTE beam file
   std::string mirdasco;  // bytes of a MIRDASCO beam file
   const char* fault;
+  // Test listings show the case by its name, not its bytes.
+  friend void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
 };
 
 std::string heading_line(const std::string& rest) { return "\"" + std::string(60, 'H') + "\"," + rest + "\r\n"; }

@@ -1,5 +1,7 @@
 // LORVANTE's title frame and menu, driven through a real terminal emulator.
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <signal.h>
 
 #include <chrono>
@@ -130,6 +132,8 @@ struct Ending {
   int signal;       // sent to the program, or 0 to press Ctrl+C
   bool exits;       // exits with 128 + signal, else dies of it
   int expected;
+  // Test listings show the case by its name, not its bytes.
+  friend void PrintTo(const Ending& c, std::ostream* os) { *os << c.name; }
 };
 
 class LorvanteEnding : public testing::TestWithParam<Ending> {};
