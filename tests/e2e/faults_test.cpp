@@ -456,10 +456,17 @@ void expect_screen_comes_back(Session& session, int rows, int columns) {
       << "before:\n" << before << "\nafter:\n" << session.screen_text();
   session.settle();
   EXPECT_EQ(session.screen_text(), before);
-  EXPECT_EQ(session.cursor().row, cursor.row);
-  EXPECT_EQ(session.cursor().column, cursor.column);
-  EXPECT_EQ(session.cursor().visible, cursor.visible);
-  EXPECT_EQ(session.cursor().shape, cursor.shape);
+  // A field's cursor blinks, so its visibility is compared once the blink
+  // comes round to the phase it was in.
+  const auto same_cursor = [&] {
+    const CursorState now = session.cursor();
+    return now.row == cursor.row && now.column == cursor.column && now.visible == cursor.visible &&
+           now.shape == cursor.shape;
+  };
+  EXPECT_TRUE(session.wait_until(same_cursor, 2))
+      << "cursor at " << session.cursor().row << "," << session.cursor().column
+      << (session.cursor().visible ? " shown" : " hidden") << ", was at " << cursor.row << "," << cursor.column
+      << (cursor.visible ? " shown" : " hidden");
 }
 
 TEST(Resize, LorvanteMenuFieldAndDiagram) {
