@@ -102,6 +102,11 @@ void emit(Console& con, Channel& channel, const std::string& bytes) {
       break;
     case Channel::Kind::file_out:
       write_file(channel.file, bytes, channel.name);
+      // A report goes out at once: an ending signal leaves without running
+      // the stdio buffers, and the report must not vanish while its
+      // diagrams or the repeat question wait for the user. A replacement's
+      // temporary is removed by the signal anyway.
+      if (channel.temp_path.empty()) flush_file(channel.file, channel.name);
       break;
     case Channel::Kind::file_in:
       throw std::logic_error("output to an input channel");

@@ -251,14 +251,22 @@ TEST_F(ChannelsTest, EachChannelKeepsItsColumn) {
   EXPECT_EQ(contents(path("two.txt")), "1  b");
 }
 
-TEST_F(ChannelsTest, FullDiskFailsAtClose) {
+// A report line reaches the system as it is written, so a full disk shows
+// at once, naming the file.
+TEST_F(ChannelsTest, FullDiskFailsAtTheFirstLine) {
   if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
   open_channel(con, 2, "/dev/full", Direction::output);
-  print_to(con, 2, {"a report line"}, true);
-  RunError error = run_error_of([&] { close_channel(con, 2); });
+  RunError error = run_error_of([&] { print_to(con, 2, {"a report line"}, true); });
   EXPECT_EQ(error.fault(), std::strerror(ENOSPC));
   EXPECT_EQ(error.file(), "/dev/full");
-  EXPECT_TRUE(con.channels.open.empty());
+}
+
+TEST_F(ChannelsTest, ReportLinesAreInTheFileBeforeItCloses) {
+  const std::string file = path("report.txt");
+  open_channel(con, 2, file, Direction::output);
+  print_to(con, 2, {"a report line"}, true);
+  EXPECT_EQ(contents(file), "a report line\r\n");
+  close_channel(con, 2);
 }
 
 TEST_F(ChannelsTest, ReplacementAppearsWholeOnClose) {

@@ -40,6 +40,10 @@ void write_file(std::FILE* file, const std::string& bytes, const std::string& pa
   if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) fail(path, errno);
 }
 
+void flush_file(std::FILE* file, const std::string& path) {
+  if (std::fflush(file) != 0) fail(path, errno);
+}
+
 void close_file(std::FILE* file, const std::string& path) {
   // A full disk often shows only here, when the last buffer goes out.
   int error = std::fflush(file) == 0 ? 0 : errno;

@@ -10,6 +10,8 @@ namespace travi {
 // Created, or emptied if it exists.
 std::FILE* create_file(const std::string& path);
 void write_file(std::FILE* file, const std::string& bytes, const std::string& path);
+// Hands the buffered bytes to the system, so that they outlive an ending signal.
+void flush_file(std::FILE* file, const std::string& path);
 // Flushes and closes; the stream is released even when this throws.
 void close_file(std::FILE* file, const std::string& path);
 

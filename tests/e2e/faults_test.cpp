@@ -230,10 +230,8 @@ TEST(Faults, AReportOnAFullDeviceEndsWithTheErrorReport) {
     mirdasco.type("2");
     mirdasco.press("PgDn");
     ASSERT_TRUE(shows(mirdasco, "pag.5", 25));
+    // The report's first line already meets the full device.
     mirdasco.press("PgDn");
-    ASSERT_TRUE(shows(mirdasco, "Vuoi ripetere il calcolo (SI O NO) ", 1, 15));
-    mirdasco.type("NO");
-    mirdasco.press("Enter");
     expect_error_end(mirdasco, "No space left on device: /dev/full");
   }
 }
@@ -579,6 +577,8 @@ TEST_P(EndingSignals, LorvanteWhileEditingAndDuringADiagram) {
     lorvante.signal(sig);
     expect_signal_end(lorvante, sig);
     EXPECT_EQ(read_file(folder.path / "beam.dat"), lorvante_beam);
+    // The report was written before the diagram; the signal must not lose it.
+    EXPECT_NE(read_file(folder.path / "report.txt").find("SOLLECITAZIONI E DEFORMAZIONI"), std::string::npos);
   }
 }
 
