@@ -40,6 +40,7 @@ struct Entry {
   SoilBeamData beam;
   std::string answer;         // page 1, upper case
   std::string old_file_name;  // page 1, as typed
+  bool count_refused = false;  // page 2 is shown again at its count field
   int n() const { return static_cast<int>(beam.column_count); }
   bool technical() const { return unit_system == 1; }
 };
@@ -82,7 +83,7 @@ void take_back(const std::vector<float*>& values, const std::vector<std::string>
     if (after[i] != before[i]) *values[i] = travi::leading_number(after[i]);
 }
 
-int edit_numbers(travi::Console& con, const std::vector<NumberField>& fields) {
+int edit_numbers(travi::Console& con, const std::vector<NumberField>& fields, int first_field = 1) {
   std::vector<std::string> texts;
   std::vector<float*> values;
   for (const NumberField& f : fields) {
@@ -90,7 +91,7 @@ int edit_numbers(travi::Console& con, const std::vector<NumberField>& fields) {
     values.push_back(f.value);
   }
   const std::vector<std::string> before = texts;
-  const FormResult result = edit_form(con, PAGE_KEYS, PAGE_SLOTS, places(fields), texts);
+  const FormResult result = edit_form(con, PAGE_KEYS, PAGE_SLOTS, places(fields), texts, first_field);
   if (result.changed) take_back(values, before, texts);
   return result.end_result;
 }
@@ -154,12 +155,17 @@ Move show_geometry_page(travi::Console& con, Entry& e) {
   }
   write_tag(con, 2);
   SoilBeamData& b = e.beam;
-  const Move move = move_of(edit_numbers(con, {{&b.base_width, {6, 33, 8}},
-                                               {&b.inertia, {8, 33, 8}},
-                                               {&b.elastic_modulus, {10, 33, 8}},
-                                               {&b.subgrade_constant, {12, 33, 8}},
-                                               {&b.column_count, {14, 33, 2}}}));
-  if (move == Move::forward && !whole_column_count(b.column_count)) {
+  // After a refused count the user goes on where the fault is.
+  const int first_field = e.count_refused ? 5 : 1;
+  const Move move = move_of(edit_numbers(con,
+                                         {{&b.base_width, {6, 33, 8}},
+                                          {&b.inertia, {8, 33, 8}},
+                                          {&b.elastic_modulus, {10, 33, 8}},
+                                          {&b.subgrade_constant, {12, 33, 8}},
+                                          {&b.column_count, {14, 33, 2}}},
+                                         first_field));
+  e.count_refused = move == Move::forward && !whole_column_count(b.column_count);
+  if (e.count_refused) {
     refuse_column_count(con);
     return Move::stay;
   }

@@ -235,11 +235,12 @@ TEST_F(DataEntry, ColumnCountMustBeWholeFromOneToFifteenBeforePageThree) {
   keys({KEY_PGDN});
   keys({KEY_PGUP, KEY_PGDN});  // going back to page 1 is always allowed
   keys({KEY_PGDN});            // 0
+  // After each refusal the page comes back at its count field.
   for (const char* count : {"16", ".5", "-1"}) {
-    type(std::string("\r\r\r\r") + count);
+    type(count);
     keys({F9});
   }
-  type("\r\r\r\r3");
+  type("3");
   keys({KEY_PGDN});
   ASSERT_FALSE(run());
   EXPECT_EQ(chimes(), 4);

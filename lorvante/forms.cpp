@@ -164,7 +164,7 @@ int fit_field(std::string& text, int width) {
 
 FormResult edit_form(travi::Console& con, const std::vector<PageKey>& page_keys,
                      const std::array<int, 7>& slot_map, const std::vector<FormField>& fields,
-                     std::vector<std::string>& texts) {
+                     std::vector<std::string>& texts, int first_field) {
   const int n = static_cast<int>(fields.size());
   draw_rule(con);
 
@@ -187,7 +187,7 @@ FormResult edit_form(travi::Console& con, const std::vector<PageKey>& page_keys,
   }
   travi::set_colours(con, NORMAL_FOREGROUND, NORMAL_BACKGROUND);
 
-  int i = 1;
+  int i = first_field;
   for (;;) {
     const FormField& f = fields[static_cast<std::size_t>(i - 1)];
     const std::string ditto = texts[static_cast<std::size_t>(previous_of(i, n) - 1)];

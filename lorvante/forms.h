@@ -34,9 +34,10 @@ struct FormField {
 };
 
 // slot_map[0..6] is the page-key index (1-based, 0 = none) for F4..F10.
+// Editing starts at field `first_field` (1-based).
 FormResult edit_form(travi::Console& con, const std::vector<PageKey>& page_keys,
                      const std::array<int, 7>& slot_map, const std::vector<FormField>& fields,
-                     std::vector<std::string>& texts);
+                     std::vector<std::string>& texts, int first_field = 1);
 
 // slot_map[0..3] is for F7..F10. texts[t][u], 0-based, R rows by C columns.
 FormResult edit_grid(travi::Console& con, int mode_number, const std::vector<PageKey>& page_keys,
