@@ -12,20 +12,11 @@ namespace lorvante {
 
 namespace {
 
-constexpr int NORMAL_FOREGROUND = 7;
-constexpr int NORMAL_BACKGROUND = 0;
-constexpr int FIELD_FOREGROUND = 0;
-constexpr int FIELD_BACKGROUND = 7;
-
 constexpr int LEGEND_KEY_ROW = 24;
 constexpr int LEGEND_LABEL_ROW = 25;
 constexpr int RULE_ROW = 23;
 constexpr int SLOT_WIDTH = 8;
 constexpr char RULE_CHARACTER = static_cast<char>(196);
-
-// An assigned extended key reaches the field editor as this prefix and then
-// its scan code.
-constexpr char FUNCTION_KEY_PREFIX = static_cast<char>(127);
 
 constexpr const char* NO_LABEL = "       ";
 constexpr int TEXT_FIELD = 0;
@@ -77,7 +68,7 @@ std::string key_name(int code) {
 // prefix and the scan code of an extended key.
 std::string delivery_of(int code) {
   if (code >= 0) return std::string(1, static_cast<char>(code));
-  return std::string{FUNCTION_KEY_PREFIX, static_cast<char>(-code)};
+  return std::string{static_cast<char>(FUNCTION_KEY_PREFIX), static_cast<char>(-code)};
 }
 
 void write_at(travi::Console& con, int row, int column, const std::string& text) {

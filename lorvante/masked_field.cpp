@@ -15,11 +15,6 @@ namespace lorvante {
 
 namespace {
 
-constexpr int FIELD_FOREGROUND = 0;
-constexpr int FIELD_BACKGROUND = 7;
-constexpr int NORMAL_FOREGROUND = 7;
-constexpr int NORMAL_BACKGROUND = 0;
-
 // Cursor shapes as first and last scan line of the 8-line cell.
 constexpr int OVERWRITE_FIRST_LINE = 6;
 constexpr int INSERT_FIRST_LINE = 3;
@@ -27,10 +22,6 @@ constexpr int LAST_LINE = 7;
 
 // Half of the blink period: the longest a key may wait before it is seen.
 constexpr double HALF_BLINK_SECONDS = 0.25;
-
-// A function key assigned an extended key delivers this character and then
-// the scan code.
-constexpr int FUNCTION_KEY_PREFIX = 127;
 
 constexpr const char* WIDTH_MISMATCH = "--- lunghezza del dato diversa da quella del campo ---";
 

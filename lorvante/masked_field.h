@@ -10,6 +10,17 @@ struct Console;
 
 namespace lorvante {
 
+// A field is shown black on light grey, the text around it light grey on
+// black.
+inline constexpr int FIELD_FOREGROUND = 0;
+inline constexpr int FIELD_BACKGROUND = 7;
+inline constexpr int NORMAL_FOREGROUND = 7;
+inline constexpr int NORMAL_BACKGROUND = 0;
+
+// A function key assigned an extended key delivers this character and then
+// the scan code; the editor reads the pair back as that key.
+inline constexpr int FUNCTION_KEY_PREFIX = 127;
+
 // Edits `field_text` (exactly `width` characters) at (row, column) until one
 // of `end_keys` (key_codes) ends it. Returns i (1-based) for the i-th end
 // key, -1 for the ditto key. field_type 1 is numeric, anything else text.
