@@ -18,6 +18,7 @@
 #include "console/graphics.h"
 #include "console/platform/headless.h"
 #include "console/screen.h"
+#include "mirdasco/report_test_beams.h"
 #include "mirdasco/solver.h"
 
 namespace mirdasco {
@@ -30,21 +31,6 @@ fs::path fixture(const std::string& name) { return fs::path(TRAVI_SOURCE_DIR) / 
 std::string read_bytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// n equal spans of 30 x 50 cm, E = 300000 kg/cm2, technical units.
-BeamData equal_spans(int n, float length, float load) {
-  BeamData beam;
-  beam.unit_system = 1;
-  beam.span_count = static_cast<float>(n);
-  beam.elastic_modulus = 300000;
-  for (int i = 1; i <= n; ++i) {
-    beam.span_length[i] = length;
-    beam.web_width[i] = 30;
-    beam.total_height[i] = 50;
-    beam.span_load[i] = load;
-  }
-  return beam;
 }
 
 BeamData with_support_moment(BeamData beam, int support, float moment) {

@@ -1,5 +1,6 @@
-// The beams of the MIRDASCO report fixtures (mirdasco/testdata/report_*),
-// shared by the report tests and the batch tool's tests.
+// Beams of the MIRDASCO tests: those of the report fixtures
+// (mirdasco/testdata/report_*), shared with the batch tool's tests, and the
+// plain equal spans of the solver and diagram tests.
 #pragma once
 
 #include <string>
@@ -64,6 +65,22 @@ inline BeamData sixteen_spans() {
   beam.support_moment[1] = 1.5f;
   beam.support_moment[9] = -4;
   beam.support_moment[17] = 2.25f;
+  return beam;
+}
+
+// n equal spans of 30 x 50 cm rectangles, E = 300000 kg/cm2, load q,
+// technical units.
+inline BeamData equal_spans(int n, float length, float load) {
+  BeamData beam;
+  beam.unit_system = 1;
+  beam.span_count = static_cast<float>(n);
+  beam.elastic_modulus = 300000;
+  for (int i = 1; i <= n; ++i) {
+    beam.span_length[i] = length;
+    beam.web_width[i] = 30;
+    beam.total_height[i] = 50;
+    beam.span_load[i] = load;
+  }
   return beam;
 }
 

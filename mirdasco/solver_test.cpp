@@ -6,23 +6,10 @@
 #include <limits>
 #include <stdexcept>
 
+#include "mirdasco/report_test_beams.h"
+
 namespace mirdasco {
 namespace {
-
-// n equal spans, 30 x 50 cm rectangles, E = 300000, load q, technical units.
-BeamData equal_spans(int n, float length, float load) {
-  BeamData beam;
-  beam.unit_system = 1;
-  beam.span_count = static_cast<float>(n);
-  beam.elastic_modulus = 300000;
-  for (int i = 1; i <= n; ++i) {
-    beam.span_length[i] = length;
-    beam.web_width[i] = 30;
-    beam.total_height[i] = 50;
-    beam.span_load[i] = load;
-  }
-  return beam;
-}
 
 BeamResults solved(const BeamData& beam) {
   BeamResults results;
