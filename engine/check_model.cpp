@@ -1,0 +1,166 @@
+// The faults the engine refuses, each named by a JSON pointer into the
+// model document. Array positions in pointers count from 0, span and node
+// numbers in messages from 1, as the document writes them.
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "engine/engine.h"
+
+namespace engine {
+namespace {
+
+std::string number(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
+std::string at(const char* list, std::size_t i, const char* key = nullptr) {
+  std::string p = std::string("/") + list + "/" + std::to_string(i);
+  if (key) p += std::string("/") + key;
+  return p;
+}
+
+void finite(const std::string& pointer, double v) {
+  if (!std::isfinite(v)) throw ModelError(pointer, "not a finite number");
+}
+
+void positive(const std::string& pointer, double v) {
+  finite(pointer, v);
+  if (v <= 0) throw ModelError(pointer, "must be a number greater than 0");
+}
+
+void not_negative(const std::string& pointer, double v) {
+  finite(pointer, v);
+  if (v < 0) throw ModelError(pointer, "must not be negative");
+}
+
+void check_spans(const Model& m) {
+  if (m.spans.empty()) throw ModelError("/spans", "a beam needs at least one span");
+  for (std::size_t i = 0; i < m.spans.size(); ++i) {
+    positive(at("spans", i, "length"), m.spans[i].length);
+    positive(at("spans", i, "EI"), m.spans[i].EI);
+    not_negative(at("spans", i, "foundation"), m.spans[i].foundation);
+  }
+}
+
+void check_supports(const Model& m) {
+  const std::size_t nodes = m.spans.size() + 1;
+  if (m.supports.size() != nodes)
+    throw ModelError("/supports", "the beam has " + std::to_string(nodes) + " nodes but " +
+                                      std::to_string(m.supports.size()) + " supports");
+  for (std::size_t i = 0; i < nodes; ++i) {
+    not_negative(at("supports", i, "spring"), m.supports[i].spring);
+    not_negative(at("supports", i, "rotational_spring"), m.supports[i].rotational_spring);
+  }
+}
+
+// The key of a load's value in the document.
+const char* value_key(LoadType t) {
+  switch (t) {
+    case LoadType::udl:
+    case LoadType::patch: return "w";
+    case LoadType::point:
+    case LoadType::node_point: return "P";
+    case LoadType::couple:
+    case LoadType::node_couple: return "M";
+    case LoadType::settlement: return "d";
+  }
+  return "value";
+}
+
+bool on_node(LoadType t) {
+  return t == LoadType::node_point || t == LoadType::node_couple || t == LoadType::settlement;
+}
+
+void inside_span(const std::string& pointer, double x, double length) {
+  finite(pointer, x);
+  if (x < 0 || x > length)
+    throw ModelError(pointer, number(x) + " is outside the span (0 to " + number(length) + ")");
+}
+
+void check_load(const Model& m, const Load& load, std::size_t i) {
+  const int spans = static_cast<int>(m.spans.size());
+  if (on_node(load.type)) {
+    if (load.index < 0 || load.index > spans)
+      throw ModelError(at("loads", i, "node"), "there is no node " + std::to_string(load.index + 1) +
+                                                   " (the beam has " + std::to_string(spans + 1) + ")");
+  } else if (load.index < 0 || load.index >= spans) {
+    throw ModelError(at("loads", i, "span"), "there is no span " + std::to_string(load.index + 1) +
+                                                 " (the beam has " + std::to_string(spans) + ")");
+  }
+  finite(at("loads", i, value_key(load.type)), load.value);
+  switch (load.type) {
+    case LoadType::patch: {
+      const double length = m.spans[load.index].length;
+      inside_span(at("loads", i, "from"), load.from, length);
+      inside_span(at("loads", i, "to"), load.to, length);
+      if (load.to < load.from) throw ModelError(at("loads", i, "to"), "the patch ends before it begins");
+      break;
+    }
+    case LoadType::point:
+    case LoadType::couple: inside_span(at("loads", i, "at"), load.at, m.spans[load.index].length); break;
+    case LoadType::settlement: {
+      const Support& s = m.supports[load.index];
+      if (!s.fix_deflection && s.spring == 0)
+        throw ModelError(at("loads", i, "node"), "a settlement needs a support or a spring at node " +
+                                                     std::to_string(load.index + 1));
+      break;
+    }
+    default: break;
+  }
+}
+
+void check_sections(const Model& m) {
+  double total = 0;
+  for (const Span& s : m.spans) total += s.length;
+  for (std::size_t i = 0; i < m.at.size(); ++i) {
+    const std::string pointer = "/at/" + std::to_string(i);
+    finite(pointer, m.at[i]);
+    if (m.at[i] < 0 || m.at[i] > total)
+      throw ModelError(pointer, number(m.at[i]) + " is outside the beam (0 to " + number(total) + ")");
+  }
+  if (m.points_per_span < 0) throw ModelError("/points_per_span", "must not be negative");
+}
+
+// Spans are joined with continuous deflection and slope, so the only motion
+// without strain is the whole beam moving as one straight line, and any
+// foundation stops it. Otherwise it takes two vertical restraints, or one
+// vertical and one rotational.
+void check_stable(const Model& m) {
+  for (const Span& s : m.spans)
+    if (s.foundation > 0) return;
+  int vertical = 0, rotational = 0, holding = 0;
+  for (std::size_t i = 0; i < m.supports.size(); ++i) {
+    const Support& s = m.supports[i];
+    if (s.fix_deflection || s.spring > 0) {
+      ++vertical;
+      holding = static_cast<int>(i);
+    }
+    if (s.fix_rotation || s.rotational_spring > 0) ++rotational;
+  }
+  if (vertical == 0)
+    throw ModelError("/supports",
+                     "the beam is a mechanism: no support, spring or foundation holds it up");
+  if (vertical == 1 && rotational == 0)
+    throw ModelError("/supports", "the beam is a mechanism: it can turn about node " +
+                                      std::to_string(holding + 1) + ", the only support that holds it up");
+}
+
+}  // namespace
+
+void check_loads(const Model& model, std::span<const Load> loads) {
+  for (std::size_t i = 0; i < loads.size(); ++i) check_load(model, loads[i], i);
+}
+
+void check_model(const Model& model) {
+  check_spans(model);
+  check_supports(model);
+  check_loads(model, model.loads);
+  check_sections(model);
+  check_stable(model);
+}
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+// The beam engine: check a model, solve it exactly, read the results.
+//
+// Each span is one exact element (Euler-Bernoulli, or the beam on a Winkler
+// foundation), so every value inside a span comes from closed formulas: no
+// mesh, no numerical integration. The solution takes time linear in the
+// number of spans.
+
+#include <span>
+#include <vector>
+
+#include "engine/model.h"
+#include "engine/model_error.h"
+#include "engine/results.h"
+
+namespace engine {
+
+// Throws ModelError naming the first fault found: a length or EI that is not
+// a finite number greater than 0, a negative foundation or spring, a wrong
+// number of supports, a load with a bad span or node or outside its span, a
+// number that is not finite, a settlement at a node that nothing holds, a
+// top-level "at" outside the beam, or a beam that is a mechanism.
+void check_model(const Model& model);
+
+// check_model, then the solution with every part of Results filled.
+Results solve(const Model& model);
+
+// ---------------------------------------------------------------------------
+// The lower level, for load cases, envelopes and influence lines: solve one
+// model under any list of loads, then evaluate the solution where needed.
+
+// The loads' part of check_model alone (pointers "/loads/i/..."), for loads
+// that are not the model's own.
+void check_loads(const Model& model, std::span<const Load> loads);
+
+// Which side of an abscissa: a point load or couple exactly there, or the
+// node at a span's end, counts on the right side only.
+enum class Side { left, right };
+
+// One span's exact solution: its element and the loads on it, with the
+// coefficients of its homogeneous part. Read it through evaluate().
+struct SpanSolution {
+  double length = 0, EI = 0, foundation = 0;
+  double beta = 0;              // (foundation / 4 EI)^(1/4)
+  bool decaying = false;        // basis of decaying waves (beta L large)
+  int first_term = 0, terms = 0;  // its loads in Solution::terms
+  double c[4] = {0, 0, 0, 0};   // coefficients of the homogeneous part
+};
+
+// A load inside one span, as the element sees it: a step of the load
+// intensity (a patch is a step up and a step down), a point force or a couple.
+struct SpanTerm {
+  enum Kind { step, force, couple } kind = step;
+  double at = 0;     // from the span's left end
+  double value = 0;  // q, P or M in the model's signs
+};
+
+struct Solution {
+  std::vector<double> node_w, node_theta;  // one per node
+  std::vector<Reaction> reactions;         // as in Results
+  std::vector<SpanSolution> spans;
+  std::vector<SpanTerm> terms;
+};
+
+// The model must have passed check_model and the loads check_loads.
+Solution solve_for(const Model& model, std::span<const Load> loads);
+
+// M, V, w, theta and soil at x from the left end of span `span` (from 0);
+// Section::x is returned measured from the left end of the beam.
+Section evaluate(const Model& model, const Solution& solution, int span, double x, Side side);
+
+// Everything solve() returns, for one solution of the model under `loads`.
+Results results_of(const Model& model, std::span<const Load> loads, const Solution& solution);
+
+}  // namespace engine
