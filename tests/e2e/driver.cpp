@@ -320,12 +320,34 @@ void Session::pump(double seconds) {
   } while (seconds_since(start) < seconds);
 }
 
+// A field's blinking cursor writes to the terminal every quarter second
+// without changing a cell, so quiet is measured on the screen, not on the
+// bytes: silence would never come while a field waits.
 void Session::settle(double quiet, double limit) {
   const auto start = Clock::now();
-  auto last = Clock::now();
-  while (seconds_since(start) < limit && seconds_since(last) < quiet) {
-    if (read_some(10)) last = Clock::now();
+  auto last_change = start;
+  std::string shown = screen_state();
+  while (seconds_since(start) < limit && seconds_since(last_change) < quiet) {
+    if (!read_some(10)) continue;
+    std::string now = screen_state();
+    if (now != shown) {
+      shown = std::move(now);
+      last_change = Clock::now();
+    }
   }
+}
+
+std::string Session::screen_state() const {
+  std::string state = screen_text();
+  for (int row = 1; row <= emulator_->rows; ++row) {
+    for (int column = 1; column <= emulator_->columns; ++column) {
+      const ScreenCell c = cell(row, column);
+      state += static_cast<char>(c.foreground);
+      state += static_cast<char>(c.background);
+    }
+  }
+  const CursorState at = cursor();
+  return state + std::to_string(at.row) + "," + std::to_string(at.column);
 }
 
 bool Session::wait_until(const std::function<bool()>& done, double timeout) {

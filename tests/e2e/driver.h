@@ -80,7 +80,9 @@ class Session {
 
   // Output: everything below reads the emulator after pumping.
   void pump(double seconds);                // reads the program's output for that long
-  void settle(double quiet = 0.3, double limit = 5);  // until `quiet` s without output
+  // Until the cells and the cursor's place have stayed the same for
+  // `quiet` s (by default one blink period of a field's cursor).
+  void settle(double quiet = 0.5, double limit = 5);
   bool wait_until(const std::function<bool()>& done, double timeout = 5);
   // The text anywhere on the screen, or on `row` (1-based) when given.
   bool wait_for_text(const std::string& text, double timeout = 5, int row = 0);
@@ -106,6 +108,7 @@ class Session {
 
  private:
   bool read_some(int timeout_ms);
+  std::string screen_state() const;  // every cell with its colours, and the cursor's place
 
   void answer_queries();
 
