@@ -10,11 +10,12 @@
 #include "console/number_text.h"
 #include "console/picture.h"
 #include "console/screen.h"
-#include "console/tones.h"
+#include "console/typed_number.h"
 #include "lorvante/beam_file.h"
 #include "lorvante/forms.h"
 #include "lorvante/masked_field.h"
 #include "lorvante/number_field.h"
+#include "lorvante/refusal.h"
 #include "lorvante/soil_beam_data.h"
 
 namespace lorvante {
@@ -91,7 +92,8 @@ int edit_numbers(travi::Console& con, const std::vector<NumberField>& fields, in
     values.push_back(f.value);
   }
   const std::vector<std::string> before = texts;
-  const FormResult result = edit_form(con, PAGE_KEYS, PAGE_SLOTS, places(fields), texts, first_field);
+  const FormResult result =
+      edit_form(con, PAGE_KEYS, PAGE_SLOTS, places(fields), texts, first_field, travi::typed_number_refusal);
   if (result.changed) take_back(values, before, texts);
   return result.end_result;
 }
@@ -125,13 +127,7 @@ bool whole_column_count(float count) {
 // Pages 3 to 5 size their lists by the count, so page 2 is not left
 // forwards until it is one the lists can hold.
 void refuse_column_count(travi::Console& con) {
-  travi::error_chime(con);
-  travi::set_colours(con, 7, 0);
-  travi::locate(con, 25, 1);
-  std::string message = "NUMERO DI PILASTRI: un numero intero da 1 a 15";
-  message.resize(travi::SCREEN_COLUMNS, ' ');
-  travi::write_text(con, message, false);
-  travi::timed_pause(con, 2.5);
+  show_refusal(con, "NUMERO DI PILASTRI: un numero intero da 1 a 15");
 }
 
 Move show_geometry_page(travi::Console& con, Entry& e) {
@@ -205,8 +201,13 @@ int edit_uniform_load(travi::Console& con, Entry& e) {
   write_at(con, 1, 36, e.technical() ? "t/m" : "kN/m");
   std::string text = number_field_text(e.beam.uniform_load, 5);
   const std::string before = text;
-  const int end = edit_masked_field(con, 0, {travi::KEY_PGUP, travi::KEY_ENTER, travi::KEY_PGDN}, 1, 30, 5, "",
-                                    text);
+  int end = 0;
+  std::string refusal;
+  do {
+    end = edit_masked_field(con, 0, {travi::KEY_PGUP, travi::KEY_ENTER, travi::KEY_PGDN}, 1, 30, 5, "", text);
+    refusal = travi::typed_number_refusal(text);
+    if (!refusal.empty()) show_refusal(con, refusal);
+  } while (!refusal.empty());
   take_back({&e.beam.uniform_load}, {before}, {text});
   travi::set_colours(con, 7, 0);
   travi::locate(con, 1, 30);
@@ -235,7 +236,8 @@ Move edit_loads_grid(travi::Console& con, Entry& e) {
     texts.push_back({number_field_text(e.beam.column_force[i], 7), number_field_text(e.beam.column_couple[i], 7)});
   }
   const auto before = texts;
-  const FormResult result = edit_grid(con, 1222, PAGE_KEYS, GRID_SLOTS, screen_rows, {31, 50}, {7, 7}, texts);
+  const FormResult result = edit_grid(con, 1222, PAGE_KEYS, GRID_SLOTS, screen_rows, {31, 50}, {7, 7}, texts,
+                                      travi::typed_number_refusal);
   if (result.changed) {
     for (int i = 1; i <= e.n(); ++i)
       take_back({&e.beam.column_force[i], &e.beam.column_couple[i]}, before[i - 1], texts[i - 1]);

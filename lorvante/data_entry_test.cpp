@@ -251,6 +251,44 @@ TEST_F(DataEntry, ColumnCountMustBeWholeFromOneToFifteenBeforePageThree) {
   EXPECT_EQ(text_at(10, 1, 80), row_of({}));
 }
 
+// A number beyond the float range would be stored as Inf, which no reader
+// takes back; a decimal comma would store the whole part alone.
+TEST_F(DataEntry, NumbersBeyondTheFloatRangeAndDecimalCommasAreRefusedInTheirField) {
+  load();
+  type("1e39");
+  keys({KEY_ENTER});  // page 2, base
+  type("2,5");
+  keys({F9});
+  type("2.5");
+  keys({F9});
+  keys({KEY_PGDN});  // page 3
+  type("-1e40");
+  keys({KEY_ENTER});  // page 4, left cantilever
+  type(",5");
+  keys({KEY_PGDN});
+  type("1.5");
+  keys({KEY_PGDN});
+  type("1e39");
+  keys({KEY_ENTER});  // page 5, uniform load
+  type("12");
+  keys({KEY_ENTER});
+  type("100,5");
+  keys({F9});  // page 5, force of column 1
+  type("100.5");
+  keys({F9});
+  ASSERT_TRUE(run());
+  EXPECT_EQ(read_file("new.dat"), "2.5,.0625,300000,2\r\n1\r\n2\r\n1.5\r\n5\r\n1\r\n5,12\r\n100.5,0\r\n120,-5\r\n");
+  EXPECT_EQ(chimes(), 6);
+  const auto shown = [&](const char* message) {
+    return std::count(platform.bottom_rows.begin(), platform.bottom_rows.end(), row_of({{1, message}}));
+  };
+  EXPECT_EQ(shown("Numero troppo grande"), 3);
+  EXPECT_EQ(shown("Usare il punto decimale"), 3);
+  // The message gives the row back to the key legend.
+  EXPECT_EQ(text_at(25, 1, 80), row_of({{1, "Inizio "}, {9, "Sopra  "}, {17, "Sotto  "}, {25, "A sinis"},
+                                         {33, "A destr"}, {41, "Success"}, {57, "PagPrec"}, {65, "PagSucc"}}));
+}
+
 TEST_F(DataEntry, ValuesThatDoNotFitTheirFieldsAreKeptUnlessRetyped) {
   folder.add("wide_values.dat", "wide.dat");
   type("SI\rwide.dat\rnew.dat");

@@ -7,6 +7,7 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "lorvante/masked_field.h"
+#include "lorvante/refusal.h"
 
 namespace lorvante {
 
@@ -120,6 +121,15 @@ int edit_text(travi::Console& con, const std::vector<int>& end_keys, int row, in
   return r;
 }
 
+// True when `check` refuses the text of the field just left, after saying why.
+bool refused(travi::Console& con, const FieldCheck& check, const std::string& text) {
+  if (!check) return false;
+  const std::string message = check(text);
+  if (message.empty()) return false;
+  show_refusal(con, message);
+  return true;
+}
+
 int previous_of(int i, int n) { return i == 1 ? n : i - 1; }
 int next_of(int i, int n) { return i == n ? 1 : i + 1; }
 
@@ -155,7 +165,7 @@ int fit_field(std::string& text, int width) {
 
 FormResult edit_form(travi::Console& con, const std::vector<PageKey>& page_keys,
                      const std::array<int, 7>& slot_map, const std::vector<FormField>& fields,
-                     std::vector<std::string>& texts, int first_field) {
+                     std::vector<std::string>& texts, int first_field, const FieldCheck& check) {
   const int n = static_cast<int>(fields.size());
   draw_rule(con);
 
@@ -184,6 +194,7 @@ FormResult edit_form(travi::Console& con, const std::vector<PageKey>& page_keys,
     const std::string ditto = texts[static_cast<std::size_t>(previous_of(i, n) - 1)];
     const int r = edit_text(con, end_keys, f.row, f.column, f.width, ditto,
                             texts[static_cast<std::size_t>(i - 1)], result.changed);
+    if (refused(con, check, texts[static_cast<std::size_t>(i - 1)])) continue;
     if (r == 1) {
       i = 1;
     } else if (r == 2) {
@@ -241,7 +252,7 @@ GridCell move_in_grid(const GridMode& mode, int r, GridCell cell, int rows, int 
 FormResult edit_grid(travi::Console& con, int mode_number, const std::vector<PageKey>& page_keys,
                      const std::array<int, 4>& slot_map, const std::vector<int>& screen_rows,
                      const std::vector<int>& screen_columns, const std::vector<int>& widths,
-                     std::vector<std::vector<std::string>>& texts) {
+                     std::vector<std::vector<std::string>>& texts, const FieldCheck& check) {
   const int rows = static_cast<int>(screen_rows.size());
   const int columns = static_cast<int>(screen_columns.size());
   draw_rule(con);
@@ -282,6 +293,7 @@ FormResult edit_grid(travi::Console& con, int mode_number, const std::vector<Pag
     const auto ui = static_cast<std::size_t>(cell.u - 1);
     int r = edit_text(con, end_keys, screen_rows[static_cast<std::size_t>(cell.t - 1)], screen_columns[ui],
                       widths[ui], ditto, text_of(cell), result.changed);
+    if (refused(con, check, text_of(cell))) continue;
     if (r == -1 || r == ENTER) r = mode.t == 1 ? RIGHT : DOWN;
     if (r > ENTER) {
       result.end_result = r - ENTER;

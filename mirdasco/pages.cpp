@@ -7,6 +7,7 @@
 #include "console/number_text.h"
 #include "console/screen.h"
 #include "console/tones.h"
+#include "console/typed_number.h"
 #include "mirdasco/beam_file.h"
 #include "mirdasco/text_case.h"
 
@@ -79,6 +80,9 @@ bool yes_or_no(const std::string& text) {
 // A fractional count would leave the pages and the file without a whole
 // number of rows, so it is refused like 0 or 17.
 bool span_count_accepted(float value) { return value > 0 && value <= MAX_SPANS && value == std::floor(value); }
+
+// Every field of pages 2 to 5 holds a number, but for the heading.
+bool number_field(int page, int i) { return page >= 3 || (page == 2 && i != 3); }
 
 int next_page_step(int exit_code, int& p, int field_count) {
   switch (exit_code) {
@@ -227,6 +231,9 @@ float read_field_value(travi::Console& con, const FieldTable& table, int i) {
 }
 
 std::string field_refusal(int page, int i, const std::string& text) {
+  if (number_field(page, i)) {
+    if (std::string refusal = travi::typed_number_refusal(text); !refusal.empty()) return refusal;
+  }
   switch (page) {
     case 1:
       return (i == 1 || i == 3) && !yes_or_no(text) ? YES_NO_REFUSAL : "";

@@ -82,6 +82,15 @@ TEST(FieldChecks, RefuseWhatEachPageForbids) {
       {3, 4, "0    ", ""}, {3, 5, "-1   ", "Valore non ammissibile "}, {3, 9, "0    ", ""},
       {3, 8, "     ", "Valore non ammissibile "},
       {4, 1, "-3    ", ""}, {5, 2, "abc   ", ""},
+      // Every number field: a decimal comma, and numbers beyond the float
+      // range, which would be stored as an infinity.
+      {2, 2, "2,1E5  ", "Usare il punto decimale"}, {3, 1, "4,5    ", "Usare il punto decimale"},
+      {4, 1, "2,5   ", "Usare il punto decimale"}, {5, 3, "-1,5  ", "Usare il punto decimale"},
+      {2, 1, "1E39", "Numero troppo grande"}, {2, 2, "1E40   ", "Numero troppo grande"},
+      {3, 4, "9E99 ", "Numero troppo grande"}, {4, 1, "1E39  ", "Numero troppo grande"},
+      {5, 1, "-1E39 ", "Numero troppo grande"}, {4, 1, "3.4E38", ""},
+      // The heading and the file names are texts.
+      {2, 3, "1E39, 2,5", ""}, {1, 2, "a,1", ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(field_refusal(c.page, c.field, c.text), c.refusal) << c.page << "/" << c.field << " '" << c.text << "'";
@@ -106,6 +115,19 @@ TEST(PageTwo, ABadSpanCountIsRefusedOnRow25AndTheFieldIsEditedAgain) {
     EXPECT_EQ(f.text_at(25, 2, 23), std::string(23, ' ')) << bad;
     EXPECT_EQ(f.platform.keys_left(), 0u);
   }
+}
+
+TEST_F(Pages, LoadsAndMomentsBeyondTheFloatRangeOrWithACommaAreRefused) {
+  fill_all(2);
+  f.keys(typed("1E39", ENTER));
+  f.keys(typed("2,5", PGDN));
+  f.keys(typed("2.5", PGDN));  // the refused field is edited again
+  EXPECT_EQ(run(4), +1);
+  EXPECT_EQ(refusals(), (std::vector<std::string>{"Numero troppo grande   ", "Usare il punto decimale"}));
+  EXPECT_EQ(beam.span_load[1], 2.5f);
+  EXPECT_EQ(beam.span_load[2], 4.0f);
+  EXPECT_EQ(f.text_at(25, 2, 23), std::string(23, ' '));
+  EXPECT_EQ(f.platform.keys_left(), 0u);
 }
 
 TEST_F(Pages, YesOrNoFieldsWantBothLetters) {
