@@ -1,0 +1,90 @@
+#include "tools/travi/drawing_output.h"
+
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "tools/travi/drawing_svg_tags.h"
+
+namespace travi::drawing {
+namespace {
+
+constexpr double PNG_PIXELS_PER_POINT = 2;
+
+[[noreturn]] void cannot_write(const std::string& path) {
+  throw std::runtime_error("cannot write the drawing " + path);
+}
+
+cairo_status_t append(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+void paint_white(cairo_t* cr) {
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+}
+
+// Paints the picture on a surface and finishes it; false on a cairo fault.
+bool paint_on(cairo_surface_t* surface, const Picture& picture, bool tagged, std::vector<Tag>* tags = nullptr) {
+  cairo_t* cr = cairo_create(surface);
+  paint_white(cr);
+  {
+    Canvas canvas(cr, tagged);
+    picture.paint(canvas);
+    if (tags) *tags = canvas.tags();
+  }
+  cairo_show_page(cr);
+  const bool fine = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  return fine && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+std::string picture_svg(const Picture& picture) {
+  std::string svg;
+  cairo_surface_t* surface = cairo_svg_surface_create_for_stream(append, &svg, picture.width, picture.height);
+  std::vector<Tag> tags;
+  const bool fine = paint_on(surface, picture, true, &tags);
+  cairo_surface_destroy(surface);
+  if (!fine) throw std::runtime_error("cairo could not draw the SVG picture");
+  return name_svg_parts(svg, tags);
+}
+
+void write_svg(const Picture& picture, const std::string& path) {
+  const std::string svg = picture_svg(picture);
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) cannot_write(path);
+  const bool written = std::fwrite(svg.data(), 1, svg.size(), file) == svg.size();
+  if (std::fclose(file) != 0 || !written) cannot_write(path);
+}
+
+void write_png(const Picture& picture, const std::string& path) {
+  const int w = static_cast<int>(picture.width * PNG_PIXELS_PER_POINT + 0.5);
+  const int h = static_cast<int>(picture.height * PNG_PIXELS_PER_POINT + 0.5);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+  cairo_t* cr = cairo_create(surface);
+  paint_white(cr);
+  cairo_scale(cr, PNG_PIXELS_PER_POINT, PNG_PIXELS_PER_POINT);
+  {
+    Canvas canvas(cr, false);
+    picture.paint(canvas);
+  }
+  cairo_destroy(cr);
+  const bool fine = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(surface);
+  if (!fine) cannot_write(path);
+}
+
+void write_pdf(const Picture& picture, const std::string& path) {
+  cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), picture.width, picture.height);
+  const bool fine = paint_on(surface, picture, false);
+  cairo_surface_destroy(surface);
+  if (!fine) cannot_write(path);
+}
+
+}  // namespace travi::drawing

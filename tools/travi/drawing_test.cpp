@@ -1,0 +1,154 @@
+// The drawings of the engine's results: every support, load and written
+// value is a named part of the SVG, the three files are what they say, and
+// an envelope is a shaded band.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tools/travi/drawing.h"
+#include "tools/travi/drawing_numbers.h"
+#include "tools/travi/drawing_test_beam.h"
+
+namespace travi::drawing {
+namespace {
+
+// What the group with this id holds, or "" when there is none.
+std::string part(const std::string& svg, const std::string& id) {
+  const std::size_t start = svg.find("<g id=\"" + id + "\"");
+  if (start == std::string::npos) return "";
+  int depth = 0;
+  for (std::size_t at = start; at < svg.size();) {
+    const std::size_t open = svg.find("<g", at), close = svg.find("</g>", at);
+    if (close == std::string::npos) break;
+    if (open < close) {
+      ++depth, at = open + 2;
+    } else {
+      if (--depth == 0) return svg.substr(start, close - start);
+      at = close + 4;
+    }
+  }
+  return "";
+}
+
+// A drawn part: something painted inside the group.
+bool drawn(const std::string& group) {
+  return group.find("<path") != std::string::npos || group.find("<use") != std::string::npos;
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+TEST(Drawing, EverySupportAndLoadIsDrawnAndNamed) {
+  const engine::Model model = testing::every_kind_beam();
+  const std::string svg = results_svg(model, testing::made_up_results(model));
+  const struct {
+    const char* id;
+    const char* kind;
+  } parts[] = {
+      {"support-1-fixed", "support fixed"},   {"support-2-pin", "support pin"},
+      {"support-3-spring", "support spring"}, {"support-3-rotational-spring", "support rotational-spring"},
+      {"support-4-guided", "support guided"}, {"load-1", "load udl"},
+      {"load-2", "load patch"},               {"load-3", "load point"},
+      {"load-4", "load couple"},              {"load-5", "load point"},
+      {"load-6", "load couple"},              {"load-7", "load settlement"},
+      {"foundation-2", "foundation"},         {"curve-M", "curve"},
+      {"curve-V", "curve"},                   {"curve-w", "curve"},
+  };
+  for (const auto& p : parts) {
+    const std::string group = part(svg, p.id);
+    EXPECT_NE(group.find(std::string("class=\"") + p.kind + "\""), std::string::npos) << p.id;
+    EXPECT_TRUE(drawn(group)) << p.id;
+  }
+  EXPECT_EQ(part(svg, "foundation-1"), "");  // the first span has no foundation
+  EXPECT_NE(svg.find("data-text=\"-4\""), std::string::npos);  // the node couple's value
+  EXPECT_NE(svg.find("<g id=\"title\" class=\"title\" data-text=\"Trave di prova &amp; &lt;tutto&gt;\">"),
+            std::string::npos);
+}
+
+TEST(Drawing, ExtremesAndSupportValuesWrittenBesideTheCurves) {
+  const engine::Model model = testing::every_kind_beam();
+  const engine::Results results = testing::made_up_results(model);
+  const std::string svg = results_svg(model, results);
+  for (std::size_t i = 0; i < results.spans.size(); ++i) {
+    const engine::SpanResult& s = results.spans[i];
+    const std::string span = "-span-" + std::to_string(i + 1);
+    for (const auto& [id, value] : {std::pair{"extreme-M-max" + span, s.M_max.value},
+                                    {"extreme-M-min" + span, s.M_min.value},
+                                    {"extreme-w-max" + span, s.w_max.value}}) {
+      const std::string group = part(svg, id);
+      EXPECT_NE(group.find("data-text=\"" + number_text(value, 4) + "\""), std::string::npos) << id;
+      EXPECT_TRUE(drawn(group)) << id;
+    }
+  }
+  // The moment at the fixed end, and both sides of the jump the made-up
+  // shear does not have: one value at an inner support.
+  EXPECT_NE(part(svg, "value-M-node-1").find(number_text(results.spans[0].M_left, 4)), std::string::npos);
+  EXPECT_TRUE(drawn(part(svg, "value-V-node-2")));
+  EXPECT_EQ(part(svg, "value-V-node-2-left"), "");
+}
+
+TEST(Drawing, TaggingLeavesNoMarksAndBalancedGroups) {
+  const engine::Model model = testing::every_kind_beam();
+  const std::string svg = results_svg(model, testing::made_up_results(model));
+  EXPECT_EQ(svg.find("fill-opacity:0.02"), std::string::npos);
+  std::size_t opened = 0, closed = 0;
+  for (std::size_t at = svg.find("<g"); at != std::string::npos; at = svg.find("<g", at + 1)) ++opened;
+  for (std::size_t at = svg.find("</g>"); at != std::string::npos; at = svg.find("</g>", at + 1)) ++closed;
+  EXPECT_EQ(opened, closed);
+}
+
+TEST(Drawing, FilesOfEveryFormatAskedFor) {
+  const engine::Model model = testing::every_kind_beam();
+  const std::string prefix = ::testing::TempDir() + "drawing_files";
+  for (const char* ext : {".svg", ".png", ".pdf"}) std::filesystem::remove(prefix + ext);
+  draw_results(model, testing::made_up_results(model), prefix, {true, true, true});
+  EXPECT_EQ(read_file(prefix + ".svg").rfind("<?xml", 0), 0u);
+  EXPECT_EQ(read_file(prefix + ".png").substr(1, 3), "PNG");
+  EXPECT_EQ(read_file(prefix + ".pdf").rfind("%PDF-", 0), 0u);
+  draw_results(model, testing::made_up_results(model), prefix + "_only", {false, false, true});
+  EXPECT_FALSE(std::filesystem::exists(prefix + "_only.svg"));
+  EXPECT_THROW(draw_results(model, testing::made_up_results(model), "/nonexistent/dir/x", {true, false, false}),
+               std::runtime_error);
+}
+
+TEST(Drawing, EnvelopeIsAShadedBandBetweenItsCurves) {
+  const engine::Model model = testing::every_kind_beam();
+  Envelope envelope;
+  envelope.name = "SLU";
+  for (EnvelopeCurves* c : {&envelope.M, &envelope.V, &envelope.w})
+    for (int k = 0; k <= 90; ++k) {
+      c->x.push_back(k * 0.1);
+      c->max.push_back(10 + std::sin(k * 0.1));
+      c->min.push_back(-5 + std::cos(k * 0.1));
+    }
+  const std::string prefix = ::testing::TempDir() + "envelope";
+  draw_envelope(model, envelope, prefix, {true, false, false});
+  const std::string svg = read_file(prefix + ".svg");
+  for (const char* id : {"envelope-M", "envelope-V", "envelope-w"}) EXPECT_TRUE(drawn(part(svg, id))) << id;
+  EXPECT_EQ(part(svg, "curve-M"), "");
+  envelope.V.min.pop_back();
+  EXPECT_THROW(draw_envelope(model, envelope, prefix, {true, false, false}), std::invalid_argument);
+}
+
+TEST(Drawing, NumbersInTheModelsUnits) {
+  const struct {
+    double value;
+    int digits;
+    const char* text;
+  } cases[] = {{62.5, 4, "62.5"},       {-31.25, 4, "-31.25"},   {1234567, 4, "1234567"}, {0.012345, 4, "0.01235"},
+               {-1e-20, 4, "-1e-20"},   {1.5e-13, 6, "1.5e-13"}, {0, 4, "0"},             {-0.00001, 2, "-1e-05"},
+               {-0.0004, 1, "-0.0004"}, {9.99996, 4, "10"},      {-0.00004, 6, "-4e-05"}, {2.5e9, 3, "2.5e+09"}};
+  for (const auto& c : cases) EXPECT_EQ(number_text(c.value, c.digits), c.text) << c.value;
+  EXPECT_EQ(nice_step(9, 5), 2);
+  EXPECT_EQ(nice_step(0.07, 4), 0.02);
+}
+
+}  // namespace
+}  // namespace travi::drawing
