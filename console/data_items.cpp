@@ -4,14 +4,10 @@
 #include <cmath>
 
 #include "console/number_text.h"
+#include "console/plain_text.h"
 
 namespace travi {
 namespace {
-
-std::string without_trailing_blanks(const std::string& text) {
-  std::size_t end = text.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
-}
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 

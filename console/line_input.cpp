@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/keyboard.h"
+#include "console/plain_text.h"
 #include "console/screen.h"
 
 namespace travi {
@@ -16,7 +17,7 @@ const std::string REFUSED_NOTICE = "?Dato non valido, ripetere";
 std::string trim_blanks(const std::string& text) {
   const auto first = text.find_first_not_of(' ');
   if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+  return without_trailing_blanks(text.substr(first));
 }
 
 // Rubs out the glyph before the cursor and puts the cursor on its cell.

@@ -5,8 +5,10 @@
 #include "console/channels.h"
 #include "console/console.h"
 #include "console/number_text.h"
+#include "console/plain_text.h"
 #include "console/run_error.h"
 #include "console/screen.h"
+#include "console/units.h"
 #include "lorvante/masked_field.h"
 
 namespace lorvante {
@@ -49,14 +51,9 @@ SoilBeamData read_beam_data(travi::Console& con, int channel, int unit_system) {
   for (int i = 0; i <= n; ++i) travi::read_items(con, channel, {&beam.segment_length[i]});
   travi::read_items(con, channel, {&beam.subgrade_constant, &beam.uniform_load});
   for (int i = 1; i <= n; ++i) travi::read_items(con, channel, {&beam.column_force[i], &beam.column_couple[i]});
-  beam.modulus_internal = beam.elastic_modulus * (unit_system == 1 ? 10.0f : 1000.0f);
-  beam.subgrade_internal = beam.subgrade_constant * 1000.0f;
+  beam.modulus_internal = travi::internal_modulus(beam.elastic_modulus, unit_system);
+  beam.subgrade_internal = travi::internal_subgrade(beam.subgrade_constant);
   return beam;
-}
-
-std::string without_trailing_blanks(const std::string& text) {
-  const auto last = text.find_last_not_of(' ');
-  return last == std::string::npos ? std::string() : text.substr(0, last + 1);
 }
 
 std::string fit_to_width(const std::string& text, float width) {
@@ -77,7 +74,7 @@ std::string ask_name(travi::Console& con, int row, const std::string& initial) {
   travi::set_colours(con, 7, 0);
   travi::locate(con, row, 50);
   travi::write_text(con, field, true);
-  return without_trailing_blanks(field);
+  return travi::without_trailing_blanks(field);
 }
 
 }  // namespace

@@ -21,9 +21,6 @@ void write_beam_data(travi::Console& con, int channel, const SoilBeamData& beam)
 // MAX_COLUMNS, when the file ends early or an item is not a number.
 SoilBeamData read_beam_data(travi::Console& con, int channel, int unit_system);
 
-// A typed file name without the blanks that fill its field.
-std::string without_trailing_blanks(const std::string& text);
-
 // `text` cut or padded with blanks to the whole part of `width`.
 std::string fit_to_width(const std::string& text, float width);
 

@@ -9,6 +9,7 @@
 #include "console/keyboard.h"
 #include "console/number_text.h"
 #include "console/picture.h"
+#include "console/plain_text.h"
 #include "console/screen.h"
 #include "console/typed_number.h"
 #include "lorvante/beam_file.h"
@@ -58,12 +59,6 @@ void start_page(travi::Console& con) {
 
 void write_tag(travi::Console& con, int page) { write_at(con, 20, 68, "pag." + std::to_string(page)); }
 
-std::string upper_case(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
 // A numeric value on a page and the place of its field.
 struct NumberField {
   float* value;
@@ -109,13 +104,13 @@ void show_files_page(travi::Console& con, Entry& e) {
   const FormResult result =
       edit_form(con, PAGE_KEYS, FIRST_PAGE_SLOTS, {{5, 60, 2}, {8, 60, 10}, {10, 60, 10}}, texts);
   if (!result.changed) return;
-  e.answer = upper_case(texts[0]);
+  e.answer = travi::upper_case(texts[0]);
   e.old_file_name = texts[1];
   e.data_file_name = texts[2];
 }
 
 void load_old_file(travi::Console& con, Entry& e) {
-  travi::open_channel(con, DATA_CHANNEL, without_trailing_blanks(e.old_file_name), travi::Direction::input);
+  travi::open_channel(con, DATA_CHANNEL, travi::without_trailing_blanks(e.old_file_name), travi::Direction::input);
   e.beam = read_beam_data(con, DATA_CHANNEL, e.unit_system);
   travi::close_channel(con, DATA_CHANNEL);
 }
@@ -253,7 +248,7 @@ Move show_loads_page(travi::Console& con, Entry& e) {
 }
 
 void write_data_file(travi::Console& con, Entry& e) {
-  const std::string name = without_trailing_blanks(e.data_file_name);
+  const std::string name = travi::without_trailing_blanks(e.data_file_name);
   travi::open_channel(con, DATA_CHANNEL, name, travi::Direction::replace);
   write_beam_data(con, DATA_CHANNEL, e.beam);
   travi::close_channel(con, DATA_CHANNEL);

@@ -1,9 +1,9 @@
 #include "lorvante/menu.h"
 
 #include <array>
-#include <cctype>
 
 #include "console/console.h"
+#include "console/plain_text.h"
 #include "console/tones.h"
 #include "lorvante/opening_picture.h"
 
@@ -55,9 +55,7 @@ std::string text_row(const std::string& text, int column) {
 }  // namespace
 
 int unit_system_from_tail(const std::string& command_tail) {
-  std::string tail;
-  for (char c : command_tail) tail += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return tail.find("/T") != std::string::npos ? 1 : 2;
+  return travi::upper_case(command_tail).find("/T") != std::string::npos ? 1 : 2;
 }
 
 std::string title_frame_row(int row) {

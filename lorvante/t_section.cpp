@@ -8,6 +8,7 @@
 #include "console/keyboard.h"
 #include "console/line_input.h"
 #include "console/picture.h"
+#include "console/plain_text.h"
 #include "console/screen.h"
 #include "console/tones.h"
 
@@ -76,16 +77,14 @@ void print_results(travi::Console& con, const TSection& t) {
   print_line(con, "");
 }
 
-int upper_key(int key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
-
 bool ask_repeat(travi::Console& con) {
   travi::locate(con, 22, 1);
   travi::write_text(con, "", true);
   travi::write_text(con, "VUOI RIPETERE IL CALCOLO (S/N)", false);
-  int key = upper_key(travi::wait_key(con));
+  int key = travi::upper_case(travi::wait_key(con));
   while (key != 'S' && key != 'N') {
     travi::error_chime(con);
-    key = upper_key(travi::wait_key(con));
+    key = travi::upper_case(travi::wait_key(con));
   }
   return key == 'S';
 }

@@ -1,14 +1,15 @@
 // Beams shared by the solver, report and diagram tests.
 #pragma once
 
+#include "console/units.h"
 #include "lorvante/soil_beam_data.h"
 
 namespace lorvante {
 
 // The internal modulus and subgrade constant as the reader derives them.
 inline void derive_internal_values(SoilBeamData& data, int unit_system) {
-  data.modulus_internal = data.elastic_modulus * (unit_system == 1 ? 10.0f : 1000.0f);
-  data.subgrade_internal = data.subgrade_constant * 1000;
+  data.modulus_internal = travi::internal_modulus(data.elastic_modulus, unit_system);
+  data.subgrade_internal = travi::internal_subgrade(data.subgrade_constant);
 }
 
 // Two columns labelled 1 and 2: the beam of the stored-file example.

@@ -8,12 +8,12 @@
 #include "console/screen.h"
 #include "console/tones.h"
 #include "console/graphics.h"
+#include "console/plain_text.h"
 #include "mirdasco/beam_file.h"
 #include "mirdasco/diagrams.h"
 #include "mirdasco/pages.h"
 #include "mirdasco/report.h"
 #include "mirdasco/solver.h"
-#include "mirdasco/text_case.h"
 
 namespace mirdasco {
 namespace {
@@ -77,7 +77,7 @@ void run_analysis(travi::Console& con, Settings& settings, const BeamData& beam,
 bool repeat_asked(travi::Console& con) {
   travi::clear_screen(con);
   travi::write_text(con, "Vuoi ripetere il calcolo (SI O NO) ", false);
-  return upper_case(travi::ask_line_text(con, "")) == "SI";
+  return travi::upper_case(travi::ask_line_text(con, "")) == "SI";
 }
 
 void end_run(travi::Console& con, const Settings& settings) {

@@ -5,11 +5,11 @@
 
 #include "console/console.h"
 #include "console/number_text.h"
+#include "console/plain_text.h"
 #include "console/screen.h"
 #include "console/tones.h"
 #include "console/typed_number.h"
 #include "mirdasco/beam_file.h"
-#include "mirdasco/text_case.h"
 
 namespace mirdasco {
 namespace {
@@ -73,7 +73,7 @@ void refuse(travi::Console& con, const std::string& message) {
 }
 
 bool yes_or_no(const std::string& text) {
-  const std::string answer = upper_case(text);
+  const std::string answer = travi::upper_case(text);
   return answer == "SI" || answer == "NO";
 }
 
@@ -109,9 +109,9 @@ int file_questions_page(travi::Console& con, InputPages& pages, BeamData& beam) 
   const FieldTable table = start_page(con, 1, beam.unit_system, 0);
   const int step = field_loop(con, pages.exit_keys, 1, table);
   PageAnswers& a = pages.answers;
-  a.load_answer = upper_case(read_field_text(con, table, 1));
+  a.load_answer = travi::upper_case(read_field_text(con, table, 1));
   a.load_file_name = read_field_text(con, table, 2);
-  a.save_answer = upper_case(read_field_text(con, table, 3));
+  a.save_answer = travi::upper_case(read_field_text(con, table, 3));
   a.save_file_name = read_field_text(con, table, 4);
   pages.progress.pages_filled = 1;
   if (a.load_answer == "SI") {

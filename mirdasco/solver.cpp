@@ -3,22 +3,20 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "console/units.h"
+
 namespace mirdasco {
 namespace {
 
 using SupportList = std::array<float, MAX_SPANS + 2>;
 
-float internal_modulus(const BeamData& beam) {
-  return beam.elastic_modulus * (beam.unit_system == 1 ? 10.0f : 1000.0f);
-}
-
 // Second moment of the T section (flange on top) about its centroidal axis,
 // from dimensions in cm; with B2 or H2 zero it is the rectangle B1 x H1.
 float section_inertia(float web_width, float total_height, float flange_overhang, float flange_thickness) {
-  const float b1 = web_width / 100;
-  const float h1 = total_height / 100;
-  const float b2 = flange_overhang / 100;
-  const float h2 = flange_thickness / 100;
+  const float b1 = travi::metres_from_centimetres(web_width);
+  const float h1 = travi::metres_from_centimetres(total_height);
+  const float b2 = travi::metres_from_centimetres(flange_overhang);
+  const float h2 = travi::metres_from_centimetres(flange_thickness);
   const float area = b1 * h1 + 2 * b2 * h2;
   const float first_moment = b1 * h1 * h1 / 2 + b2 * h2 * h2;
   const float centroid_depth = first_moment / area;
@@ -32,7 +30,7 @@ std::string span_text(int i) { return "Campata " + std::to_string(i) + ": "; }
 std::string input_problem(const BeamData& beam) {
   const float n = beam.span_count;
   if (!(n >= 1 && n <= MAX_SPANS)) return "Numero di campate non ammissibile";
-  const float modulus = internal_modulus(beam);
+  const float modulus = travi::internal_modulus(beam.elastic_modulus, beam.unit_system);
   if (!(beam.elastic_modulus > 0) || !std::isfinite(modulus)) return "Modulo di elasticita' non ammissibile";
   const int spans = span_count_of(beam);
   for (int i = 1; i <= spans; ++i) {
@@ -79,7 +77,7 @@ void solve_sound_beam(const BeamData& beam, BeamResults& r) {
   auto& k = r.span_stiffness;
 
   // 1. Modulus in t/m2 or kN/m2.
-  r.modulus_internal = internal_modulus(beam);
+  r.modulus_internal = travi::internal_modulus(beam.elastic_modulus, beam.unit_system);
 
   // 2. Sections and stiffness.
   for (int i = 1; i <= n; ++i) {

@@ -3,9 +3,9 @@
 #include "console/channels.h"
 #include "console/console.h"
 #include "console/line_input.h"
+#include "console/plain_text.h"
 #include "console/screen.h"
 #include "console/tones.h"
-#include "mirdasco/text_case.h"
 
 namespace mirdasco {
 namespace {
@@ -42,8 +42,8 @@ Settings start_up(travi::Console& con) {
   settings.unit_system = ask_unit_system(con);
   settings.results_name = ask_destination(con, "      Dove vuoi inviati i risultati ?");
   settings.diagram_name = ask_destination(con, "      Dove vuoi inviati i diagrammi ?");
-  settings.results_destination = upper_case(settings.results_name);
-  settings.diagram_destination = upper_case(settings.diagram_name);
+  settings.results_destination = travi::upper_case(settings.results_name);
+  settings.diagram_destination = travi::upper_case(settings.diagram_name);
   travi::open_channel(con, RESULTS_CHANNEL, settings.results_name, travi::Direction::output);
   if (settings.diagram_destination != "CON" && settings.diagram_destination != settings.results_destination) {
     travi::open_channel(con, DIAGRAM_CHANNEL, settings.diagram_name, travi::Direction::output);

@@ -1,11 +1,11 @@
 #include "tools/mirdasco_batch.h"
 
 #include "console/console.h"
+#include "console/plain_text.h"
 #include "console/run_error.h"
 #include "mirdasco/beam_file.h"
 #include "mirdasco/report.h"
 #include "mirdasco/solver.h"
-#include "mirdasco/text_case.h"
 #include "tools/batch_run.h"
 
 namespace mirdasco {
@@ -36,7 +36,7 @@ SolvedBeam read_and_solve(travi::Console& con, const std::string& data_file, int
 
 std::string batch_report(travi::Console& con, const SolvedBeam& solved, const std::string& destination) {
   return travi::captured_output(con, REPORT_CHANNEL, [&] {
-    write_report_data(con, solved.beam, solved.results, upper_case(destination));
+    write_report_data(con, solved.beam, solved.results, travi::upper_case(destination));
     write_report_results(con, solved.beam, solved.results);
   });
 }

@@ -1,6 +1,7 @@
 // Moment and shear as the screen draws them: the moment at twentieths of
 // every span and positive below the axis, the shear straight along each
 // span and positive above it.
+#include "console/plain_text.h"
 #include "mirdasco/solver.h"
 #include "tools/mirdasco_batch.h"
 
@@ -8,9 +9,7 @@ namespace mirdasco {
 namespace {
 
 std::string subtitle_of(const SolvedBeam& s) {
-  const std::string& h = s.beam.heading;
-  const std::size_t end = h.find_last_not_of(' ');
-  const std::string heading = end == std::string::npos ? std::string() : h.substr(0, end + 1);
+  const std::string heading = travi::without_trailing_blanks(s.beam.heading);
   return heading.empty() ? "MIRDASCO - trave continua - " + s.data_file : heading;
 }
 
