@@ -70,7 +70,7 @@ constexpr int NAME_WIDTH = 12;
 // shown again in the normal colours and returned without its filling blanks.
 std::string ask_name(travi::Console& con, int row, const std::string& initial) {
   std::string field = fit_to_width(initial, NAME_WIDTH);
-  edit_masked_field(con, 0, {travi::KEY_ENTER}, row, 50, NAME_WIDTH, "", field);
+  edit_masked_field(con, TEXT_FIELD, {travi::KEY_ENTER}, row, 50, NAME_WIDTH, "", field);
   travi::set_colours(con, 7, 0);
   travi::locate(con, row, 50);
   travi::write_text(con, field, true);

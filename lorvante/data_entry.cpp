@@ -26,15 +26,17 @@ namespace {
 constexpr int DATA_CHANNEL = 1;
 
 // Page keys by index: 1 next page, 2 previous page. With PagPrec at F8
-// and PagSucc at F9 a page ends with 1 for PgUp and 2 for PgDn.
+// and PagSucc at F9 a page ends with ENDED_BY_PGUP (the first key placed)
+// for PgUp and 2 for PgDn.
 const std::vector<PageKey> PAGE_KEYS = {{travi::KEY_PGDN, "PagSucc"}, {travi::KEY_PGUP, "PagPrec"}};
 constexpr std::array<int, 7> FIRST_PAGE_SLOTS = {0, 0, 0, 0, 0, 1, 0};  // F4..F10
 constexpr std::array<int, 7> PAGE_SLOTS = {0, 0, 0, 0, 2, 1, 0};        // F4..F10
 constexpr std::array<int, 4> GRID_SLOTS = {0, 2, 1, 0};                 // F7..F10
+constexpr int ENDED_BY_PGUP = 1;
 
 enum class Move { back, forward, stay };
 
-Move move_of(int end_result) { return end_result == 1 ? Move::back : Move::forward; }
+Move move_of(int end_result) { return end_result == ENDED_BY_PGUP ? Move::back : Move::forward; }
 
 struct Entry {
   int unit_system;
@@ -190,7 +192,7 @@ Move show_spans_page(travi::Console& con, Entry& e) {
 }
 
 // The uniform load alone, before the grid; returns the key that ended it
-// (1 PgUp, 2 Enter, 3 PgDn).
+// (ENDED_BY_PGUP, 2 Enter, 3 PgDn).
 int edit_uniform_load(travi::Console& con, Entry& e) {
   write_at(con, 1, 11, "Carico distribuito");
   write_at(con, 1, 36, e.technical() ? "t/m" : "kN/m");
@@ -199,7 +201,7 @@ int edit_uniform_load(travi::Console& con, Entry& e) {
   int end = 0;
   std::string refusal;
   do {
-    end = edit_masked_field(con, 0, {travi::KEY_PGUP, travi::KEY_ENTER, travi::KEY_PGDN}, 1, 30, 5, "", text);
+    end = edit_masked_field(con, TEXT_FIELD, {travi::KEY_PGUP, travi::KEY_ENTER, travi::KEY_PGDN}, 1, 30, 5, "", text);
     refusal = travi::typed_number_refusal(text);
     if (!refusal.empty()) show_refusal(con, refusal);
   } while (!refusal.empty());
@@ -225,7 +227,6 @@ void draw_loads_heading(travi::Console& con, Entry& e) {
 Move edit_loads_grid(travi::Console& con, Entry& e) {
   std::vector<int> screen_rows;
   std::vector<std::vector<std::string>> texts;
-  std::vector<float*> values;
   for (int i = 1; i <= e.n(); ++i) {
     screen_rows.push_back(i + 6);
     texts.push_back({number_field_text(e.beam.column_force[i], 7), number_field_text(e.beam.column_couple[i], 7)});
@@ -242,7 +243,7 @@ Move edit_loads_grid(travi::Console& con, Entry& e) {
 
 Move show_loads_page(travi::Console& con, Entry& e) {
   start_page(con);
-  if (edit_uniform_load(con, e) == 1) return Move::back;
+  if (edit_uniform_load(con, e) == ENDED_BY_PGUP) return Move::back;
   draw_loads_heading(con, e);
   return edit_loads_grid(con, e);
 }

@@ -20,7 +20,6 @@ constexpr int SLOT_WIDTH = 8;
 constexpr char RULE_CHARACTER = static_cast<char>(196);
 
 constexpr const char* NO_LABEL = "       ";
-constexpr int TEXT_FIELD = 0;
 
 // Code page 437 arrows.
 constexpr char ARROW_UP = static_cast<char>(24);
@@ -130,6 +129,10 @@ bool refused(travi::Console& con, const FieldCheck& check, const std::string& te
   return true;
 }
 
+// The fixed end keys of edit_form by their place in its list; the page keys
+// follow them.
+enum FormKey { FORM_HOME = 1, FORM_UP, FORM_ENTER };
+
 int previous_of(int i, int n) { return i == 1 ? n : i - 1; }
 int next_of(int i, int n) { return i == n ? 1 : i + 1; }
 
@@ -195,14 +198,14 @@ FormResult edit_form(travi::Console& con, const std::vector<PageKey>& page_keys,
     const int r = edit_text(con, end_keys, f.row, f.column, f.width, ditto,
                             texts[static_cast<std::size_t>(i - 1)], result.changed);
     if (refused(con, check, texts[static_cast<std::size_t>(i - 1)])) continue;
-    if (r == 1) {
+    if (r == FORM_HOME) {
       i = 1;
-    } else if (r == 2) {
+    } else if (r == FORM_UP) {
       i = previous_of(i, n);
-    } else if (r == 3 || r == -1) {
+    } else if (r == FORM_ENTER || r == ENDED_BY_DITTO) {
       i = next_of(i, n);
     } else {
-      result.end_result = r - 3;
+      result.end_result = r - FORM_ENTER;
       return result;
     }
   }
@@ -210,23 +213,32 @@ FormResult edit_form(travi::Console& con, const std::vector<PageKey>& page_keys,
 
 namespace {
 
+// The fixed end keys of edit_grid by their place in its list; the page
+// keys follow them.
 enum GridMove { HOME = 1, UP, DOWN, LEFT, RIGHT, ENTER };
 
+// How a move that leaves a row or a column at its end changes the other
+// coordinate.
+enum Wrap { KEEP = 1, STEP = 2, TO_FIRST = 3 };
+
+// The four digits of a grid's mode number, thousands first.
 struct GridMode {
-  int t, h, e, u;  // the four digits, thousands first
+  bool enter_goes_right;  // else down
+  int row_wrap;           // the row, when Left or Right leaves a row
+  int column_wrap;        // the column, when Up or Down leaves a column
+  bool ditto_from_left;   // else from the cell above
 };
 
-GridMode digits_of(int m) { return {m / 1000, (m % 1000) / 100, (m % 100) / 10, m % 10}; }
+GridMode mode_of(int m) { return {m / 1000 == 1, (m % 1000) / 100, (m % 100) / 10, m % 10 == 1}; }
 
 struct GridCell {
-  int t, u;  // 1-based row and column
+  int row, column;  // 1-based
 };
 
-// The other coordinate of a move along a row or column, by its mode digit:
-// 1 keeps it, 2 steps it when the move wraps, 3 goes back to the first.
-int across(int digit, int value, int count, bool wrapped, bool forward) {
-  if (digit == 3) return 1;
-  if (digit != 2 || !wrapped) return value;
+// The other coordinate of a move along a row or column, by its wrap digit.
+int across(int wrap, int value, int count, bool wrapped, bool forward) {
+  if (wrap == TO_FIRST) return 1;
+  if (wrap != STEP || !wrapped) return value;
   return forward ? next_of(value, count) : previous_of(value, count);
 }
 
@@ -235,13 +247,13 @@ GridCell move_in_grid(const GridMode& mode, int r, GridCell cell, int rows, int 
     case HOME:
       return {1, 1};
     case UP:
-      return {previous_of(cell.t, rows), across(mode.e, cell.u, columns, cell.t == 1, false)};
+      return {previous_of(cell.row, rows), across(mode.column_wrap, cell.column, columns, cell.row == 1, false)};
     case DOWN:
-      return {next_of(cell.t, rows), across(mode.e, cell.u, columns, cell.t == rows, true)};
+      return {next_of(cell.row, rows), across(mode.column_wrap, cell.column, columns, cell.row == rows, true)};
     case LEFT:
-      return {across(mode.h, cell.t, rows, cell.u == 1, false), previous_of(cell.u, columns)};
+      return {across(mode.row_wrap, cell.row, rows, cell.column == 1, false), previous_of(cell.column, columns)};
     case RIGHT:
-      return {across(mode.h, cell.t, rows, cell.u == columns, true), next_of(cell.u, columns)};
+      return {across(mode.row_wrap, cell.row, rows, cell.column == columns, true), next_of(cell.column, columns)};
     default:
       return cell;
   }
@@ -268,9 +280,9 @@ FormResult edit_grid(travi::Console& con, int mode_number, const std::vector<Pag
   const std::vector<int> placed = place_page_keys(con, page_keys, slot_map, 7);
   end_keys.insert(end_keys.end(), placed.begin(), placed.end());
 
-  const GridMode mode = digits_of(mode_number);
+  const GridMode mode = mode_of(mode_number);
   const auto text_of = [&](GridCell c) -> std::string& {
-    return texts[static_cast<std::size_t>(c.t - 1)][static_cast<std::size_t>(c.u - 1)];
+    return texts[static_cast<std::size_t>(c.row - 1)][static_cast<std::size_t>(c.column - 1)];
   };
 
   FormResult result;
@@ -287,14 +299,14 @@ FormResult edit_grid(travi::Console& con, int mode_number, const std::vector<Pag
 
   GridCell cell{1, 1};
   for (;;) {
-    const GridCell ditto_cell =
-        mode.u == 1 ? GridCell{cell.t, previous_of(cell.u, columns)} : GridCell{previous_of(cell.t, rows), cell.u};
+    const GridCell ditto_cell = mode.ditto_from_left ? GridCell{cell.row, previous_of(cell.column, columns)}
+                                                     : GridCell{previous_of(cell.row, rows), cell.column};
     const std::string ditto = text_of(ditto_cell);
-    const auto ui = static_cast<std::size_t>(cell.u - 1);
-    int r = edit_text(con, end_keys, screen_rows[static_cast<std::size_t>(cell.t - 1)], screen_columns[ui],
+    const auto ui = static_cast<std::size_t>(cell.column - 1);
+    int r = edit_text(con, end_keys, screen_rows[static_cast<std::size_t>(cell.row - 1)], screen_columns[ui],
                       widths[ui], ditto, text_of(cell), result.changed);
     if (refused(con, check, text_of(cell))) continue;
-    if (r == -1 || r == ENTER) r = mode.t == 1 ? RIGHT : DOWN;
+    if (r == ENDED_BY_DITTO || r == ENTER) r = mode.enter_goes_right ? RIGHT : DOWN;
     if (r > ENTER) {
       result.end_result = r - ENTER;
       return result;

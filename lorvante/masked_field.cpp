@@ -30,7 +30,7 @@ struct Field {
   int column;
   int width;
   std::string& text;
-  int b = 0;  // cursor offset, 0..width
+  int cursor_offset = 0;  // 0..width; at width the cursor stands behind the last character
   bool insert = false;
 };
 
@@ -56,7 +56,7 @@ void guard_width(travi::Console& con, int width, const std::string& text) {
 // The cursor blinks with a half-second period; each half is a wait for a
 // key, so a key is handled the moment it arrives and the wait sleeps.
 int wait_key_blinking(travi::Console& con, const Field& field) {
-  const int column = field.column + field.b;
+  const int column = field.column + field.cursor_offset;
   const int first_line = field.insert ? INSERT_FIRST_LINE : OVERWRITE_FIRST_LINE;
   for (;;) {
     travi::locate(con, field.row, column, true, first_line, LAST_LINE);
@@ -91,25 +91,25 @@ int end_key_index(const std::vector<int>& end_keys, int f) {
 bool numeric_accepts(int f) { return f == '-' || f == '.' || (f >= '0' && f <= '9'); }
 
 void type_character(travi::Console& con, Field& field, int field_type, int f) {
-  if (field.b == field.width || (field_type == 1 && !numeric_accepts(f))) {
+  if (field.cursor_offset == field.width || (field_type == NUMERIC_FIELD && !numeric_accepts(f))) {
     travi::error_chime(con);
     return;
   }
-  const auto at = static_cast<std::size_t>(field.b);
+  const auto at = static_cast<std::size_t>(field.cursor_offset);
   if (field.insert) {
     field.text.insert(at, 1, static_cast<char>(f));
     field.text.pop_back();
     write_whole_field(con, field);
   } else {
     field.text[at] = static_cast<char>(f);
-    write_field_at(con, field, field.b, field.text.substr(at, 1));
+    write_field_at(con, field, field.cursor_offset, field.text.substr(at, 1));
   }
-  ++field.b;
+  ++field.cursor_offset;
 }
 
 void move_right(travi::Console& con, Field& field) {
-  if (field.b < field.width) {
-    ++field.b;
+  if (field.cursor_offset < field.width) {
+    ++field.cursor_offset;
   } else {
     travi::error_chime(con);
   }
@@ -117,8 +117,8 @@ void move_right(travi::Console& con, Field& field) {
 }
 
 void move_left(travi::Console& con, Field& field) {
-  if (field.b > 0) {
-    --field.b;
+  if (field.cursor_offset > 0) {
+    --field.cursor_offset;
   } else {
     travi::error_chime(con);
   }
@@ -134,29 +134,29 @@ void close_up(travi::Console& con, Field& field, int at) {
 }
 
 void backspace(travi::Console& con, Field& field) {
-  if (field.b == 0) {
+  if (field.cursor_offset == 0) {
     travi::error_chime(con);
     return;
   }
-  close_up(con, field, field.b - 1);
-  --field.b;
+  close_up(con, field, field.cursor_offset - 1);
+  --field.cursor_offset;
 }
 
 void delete_at_cursor(travi::Console& con, Field& field) {
-  if (field.b == field.width) {
+  if (field.cursor_offset == field.width) {
     travi::error_chime(con);
     return;
   }
-  close_up(con, field, field.b);
+  close_up(con, field, field.cursor_offset);
 }
 
-// Handles one key that is not an end key; returns -1 when the ditto key
-// ended the editing, else 0.
+// Handles one key that is not an end key; returns ENDED_BY_DITTO when the
+// ditto key ended the editing, else 0.
 int edit_with_key(travi::Console& con, Field& field, int field_type, int f, const std::string& ditto_text) {
   if (f == travi::KEY_DITTO) {
     if (static_cast<int>(ditto_text.size()) == field.width) {
       field.text = ditto_text;
-      return -1;
+      return ENDED_BY_DITTO;
     }
     travi::error_chime(con);
   } else if (f >= 32 && f <= 126) {
@@ -180,8 +180,8 @@ int edit_with_key(travi::Console& con, Field& field, int field_type, int f, cons
 // Leaving with the cursor behind a shortened value clears what is left of
 // the old one.
 void blank_from_cursor(Field& field) {
-  if (field.b > 0 && field.b < field.width) {
-    const auto at = static_cast<std::size_t>(field.b);
+  if (field.cursor_offset > 0 && field.cursor_offset < field.width) {
+    const auto at = static_cast<std::size_t>(field.cursor_offset);
     field.text.replace(at, field.text.size() - at, field.text.size() - at, ' ');
   }
 }

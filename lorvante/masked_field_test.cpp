@@ -22,8 +22,6 @@ using travi::KEY_UP;
 
 constexpr int ROW = 10;
 constexpr int COLUMN = 20;
-constexpr int NUMERIC = 1;
-constexpr int TEXT = 0;
 
 struct FieldEdit : testing::ConsoleFixture {
   std::vector<int> end_keys{KEY_ENTER, KEY_UP};
@@ -54,7 +52,7 @@ TEST(MaskedField, EndKeyBlanksTheFieldFromACursorInsideIt) {
   for (const Case& c : cases) {
     FieldEdit f;
     std::string text = "12345   ";
-    EXPECT_EQ(f.edit(NUMERIC, text, join(c.moves, {KEY_ENTER})), 1) << c.name;
+    EXPECT_EQ(f.edit(NUMERIC_FIELD, text, join(c.moves, {KEY_ENTER})), 1) << c.name;
     EXPECT_EQ(text, c.result) << c.name;
     EXPECT_EQ(f.text_at(ROW, COLUMN, 8), c.result) << c.name;
     EXPECT_TRUE(f.coloured(ROW, COLUMN, 8, 0, 7)) << c.name;
@@ -65,7 +63,7 @@ TEST(MaskedField, EndKeyBlanksTheFieldFromACursorInsideIt) {
 TEST(MaskedField, ReportsWhichEndKeyAndLeavesNormalColours) {
   FieldEdit f;
   std::string text = "ab";
-  EXPECT_EQ(f.edit(TEXT, text, {KEY_UP}), 2);
+  EXPECT_EQ(f.edit(TEXT_FIELD, text, {KEY_UP}), 2);
   EXPECT_EQ(f.con.screen.foreground, 7);
   EXPECT_EQ(f.con.screen.background, 0);
   EXPECT_TRUE(f.coloured(ROW, COLUMN - 1, 1, 7, 0));
@@ -76,7 +74,7 @@ TEST(MaskedField, OverwriteReplacesUpToTheEndThenChimes) {
   FieldEdit f;
   std::string text = "ABCD";
   f.platform.type("wxyzq");
-  EXPECT_EQ(f.edit(TEXT, text, {KEY_ENTER}), 1);
+  EXPECT_EQ(f.edit(TEXT_FIELD, text, {KEY_ENTER}), 1);
   EXPECT_EQ(text, "wxyz");
   EXPECT_EQ(f.text_at(ROW, COLUMN, 4), "wxyz");
   EXPECT_EQ(f.tone_hertz(), FieldEdit::chimes(1));
@@ -85,7 +83,7 @@ TEST(MaskedField, OverwriteReplacesUpToTheEndThenChimes) {
 TEST(MaskedField, InsertShiftsRightAndLosesTheLastCharacter) {
   FieldEdit f;
   std::string text = "ABCD";
-  EXPECT_EQ(f.edit(TEXT, text, {KEY_RIGHT, KEY_INS, 'x', 'y', KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_ENTER}), 1);
+  EXPECT_EQ(f.edit(TEXT_FIELD, text, {KEY_RIGHT, KEY_INS, 'x', 'y', KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_ENTER}), 1);
   EXPECT_EQ(text, "AxyB");
   EXPECT_EQ(f.text_at(ROW, COLUMN, 4), "AxyB");
 }
@@ -97,7 +95,7 @@ TEST(MaskedField, CursorBlinksInTheShapeOfTheMode) {
   f.platform.push_key(KEY_INS, 0.6);
   f.platform.push_key(KEY_RIGHT, 1.2);
   f.platform.push_key(KEY_ENTER, 1.8);
-  EXPECT_EQ(edit_masked_field(f.con, TEXT, f.end_keys, ROW, COLUMN, 4, "", text), 1);
+  EXPECT_EQ(edit_masked_field(f.con, TEXT_FIELD, f.end_keys, ROW, COLUMN, 4, "", text), 1);
 
   const auto shown_at = [&](double t) {
     const travi::Cursor* found = nullptr;
@@ -139,9 +137,9 @@ TEST(MaskedField, NumericFieldTakesOnlyMinusPointAndDigits) {
     bool taken;
   };
   const Case cases[] = {
-      {NUMERIC, 'a', false}, {NUMERIC, ' ', false}, {NUMERIC, '/', false}, {NUMERIC, '+', false},
-      {NUMERIC, '-', true},  {NUMERIC, '.', true},  {NUMERIC, '0', true},  {NUMERIC, '9', true},
-      {TEXT, 'a', true},     {TEXT, '/', true},     {TEXT, '+', true},     {TEXT, '~', true},
+      {NUMERIC_FIELD, 'a', false}, {NUMERIC_FIELD, ' ', false}, {NUMERIC_FIELD, '/', false}, {NUMERIC_FIELD, '+', false},
+      {NUMERIC_FIELD, '-', true},  {NUMERIC_FIELD, '.', true},  {NUMERIC_FIELD, '0', true},  {NUMERIC_FIELD, '9', true},
+      {TEXT_FIELD, 'a', true},     {TEXT_FIELD, '/', true},     {TEXT_FIELD, '+', true},     {TEXT_FIELD, '~', true},
   };
   for (const Case& c : cases) {
     FieldEdit f;
@@ -159,7 +157,7 @@ TEST(MaskedField, CharactersOutsideThePrintableRangeChime) {
   for (int typed : {200, 7, travi::KEY_END, travi::function_key_code(2)}) {
     FieldEdit f;
     std::string text = "ab";
-    EXPECT_EQ(f.edit(TEXT, text, {typed, KEY_ENTER}), 1) << typed;
+    EXPECT_EQ(f.edit(TEXT_FIELD, text, {typed, KEY_ENTER}), 1) << typed;
     EXPECT_EQ(text, "ab") << typed;
     EXPECT_EQ(f.tone_hertz(), FieldEdit::chimes(1)) << typed;
   }
@@ -186,7 +184,7 @@ TEST(MaskedField, BackspaceDelAndTheirLimits) {
   for (const Case& c : cases) {
     FieldEdit f;
     std::string text = "ABCD";
-    EXPECT_EQ(f.edit(TEXT, text, join(c.keys, {KEY_ENTER})), 1) << c.name;
+    EXPECT_EQ(f.edit(TEXT_FIELD, text, join(c.keys, {KEY_ENTER})), 1) << c.name;
     EXPECT_EQ(text, c.result) << c.name;
     EXPECT_EQ(f.text_at(ROW, COLUMN, 4), c.result) << c.name;
     EXPECT_EQ(f.tone_hertz(), FieldEdit::chimes(c.chimes)) << c.name;
@@ -196,7 +194,7 @@ TEST(MaskedField, BackspaceDelAndTheirLimits) {
 TEST(MaskedField, RightGoesUpToTheWidthAndNoFurther) {
   FieldEdit f;
   std::string text = "ABC";
-  EXPECT_EQ(f.edit(TEXT, text, join(repeat(KEY_RIGHT, 4), {'x', KEY_ENTER})), 1);
+  EXPECT_EQ(f.edit(TEXT_FIELD, text, join(repeat(KEY_RIGHT, 4), {'x', KEY_ENTER})), 1);
   EXPECT_EQ(text, "ABC");
   EXPECT_EQ(f.tone_hertz(), FieldEdit::chimes(2));  // the fourth Right and the x
   int furthest = 0;
@@ -208,13 +206,13 @@ TEST(MaskedField, DittoCopiesOnlyATextOfTheFieldsWidth) {
   {
     FieldEdit f;
     std::string text = "ABCD";
-    EXPECT_EQ(f.edit(TEXT, text, {KEY_DITTO, KEY_ENTER}, "xyz"), 1);
+    EXPECT_EQ(f.edit(TEXT_FIELD, text, {KEY_DITTO, KEY_ENTER}, "xyz"), 1);
     EXPECT_EQ(text, "ABCD");
     EXPECT_EQ(f.tone_hertz(), FieldEdit::chimes(1));
   }
   FieldEdit f;
   std::string text = "ABCD";
-  EXPECT_EQ(f.edit(TEXT, text, {KEY_RIGHT, KEY_DITTO}, "wxyz"), -1);
+  EXPECT_EQ(f.edit(TEXT_FIELD, text, {KEY_RIGHT, KEY_DITTO}, "wxyz"), -1);
   EXPECT_EQ(text, "wxyz");
   EXPECT_EQ(f.text_at(ROW, COLUMN, 4), "wxyz");
   EXPECT_TRUE(f.tone_hertz().empty());
@@ -225,9 +223,9 @@ TEST(MaskedField, EndKeysAreSearchedBeforeEditing) {
   FieldEdit f;
   f.end_keys = {KEY_LEFT, KEY_DITTO};
   std::string text = "ABCD";
-  EXPECT_EQ(f.edit(TEXT, text, {KEY_DITTO}, "wxyz"), 2);
+  EXPECT_EQ(f.edit(TEXT_FIELD, text, {KEY_DITTO}, "wxyz"), 2);
   EXPECT_EQ(text, "ABCD");
-  EXPECT_EQ(f.edit(TEXT, text, {KEY_RIGHT, KEY_LEFT}), 1);
+  EXPECT_EQ(f.edit(TEXT_FIELD, text, {KEY_RIGHT, KEY_LEFT}), 1);
   EXPECT_EQ(text, "A   ");
 }
 
@@ -241,7 +239,7 @@ TEST(MaskedField, AssignedFunctionKeyEndsAsItsKey) {
     f.end_keys = {KEY_ENTER, KEY_UP, travi::KEY_PGDN};
     travi::assign_function_key(f.con, 9, c.delivery);
     std::string text = "ABCD";
-    EXPECT_EQ(f.edit(TEXT, text, {KEY_RIGHT, travi::function_key_code(9)}), c.result);
+    EXPECT_EQ(f.edit(TEXT_FIELD, text, {KEY_RIGHT, travi::function_key_code(9)}), c.result);
     EXPECT_EQ(text, "A   ");
     EXPECT_TRUE(f.tone_hertz().empty());
   }
@@ -255,7 +253,7 @@ TEST(MaskedField, LoneCtrlBackspaceChimesWithoutWaiting) {
   f.platform.push_key('x', 2);
   f.platform.push_key(KEY_LEFT, 3);
   f.platform.push_key(KEY_ENTER, 3);
-  EXPECT_EQ(edit_masked_field(f.con, TEXT, f.end_keys, ROW, COLUMN, 4, "", text), 1);
+  EXPECT_EQ(edit_masked_field(f.con, TEXT_FIELD, f.end_keys, ROW, COLUMN, 4, "", text), 1);
   ASSERT_EQ(f.tone_hertz(), FieldEdit::chimes(1));
   EXPECT_NEAR(f.platform.tones[0].at, start, 1e-6);
   // The key after it is an ordinary key again.
@@ -267,7 +265,7 @@ TEST(MaskedField, TextOfAnotherWidthEndsTheRun) {
   f.platform.push_key(KEY_ENTER);
   std::string text = "ABC";
   try {
-    edit_masked_field(f.con, TEXT, f.end_keys, ROW, COLUMN, 4, "", text);
+    edit_masked_field(f.con, TEXT_FIELD, f.end_keys, ROW, COLUMN, 4, "", text);
     FAIL() << "no error";
   } catch (const travi::RunError& error) {
     EXPECT_EQ(error.fault(), "--- lunghezza del dato diversa da quella del campo ---");
