@@ -6,6 +6,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <sstream>
 
 #include "tools/batch_test_support.h"
 
@@ -70,16 +71,44 @@ Diagram small_diagram() {
   return d;
 }
 
-TEST(Diagrams, SvgIsPlainTextWithEverythingEscaped) {
+// The points of the last path in the SVG group with this id: the curve's
+// stroke, drawn after its filled area.
+std::vector<std::pair<double, double>> stroke_points(const std::string& svg, const std::string& id) {
+  const std::size_t group = svg.find("<g id=\"" + id + "\"");
+  const std::size_t end = svg.find("</g>", group);
+  const std::size_t d = svg.rfind(" d=\"", end);
+  std::vector<std::pair<double, double>> points;
+  if (group == std::string::npos || d == std::string::npos || d < group) return points;
+  std::istringstream path(svg.substr(d + 4, svg.find('"', d + 4) - d - 4));
+  std::string command;
+  double x, y;
+  while (path >> command)
+    if ((command == "M" || command == "L") && path >> x >> y) points.push_back({x, y});
+  return points;
+}
+
+TEST(Diagrams, SvgNamesItsTextsWithEverythingEscaped) {
   const std::string svg = diagram_svg(small_diagram());
   EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0), 0u);
-  EXPECT_NE(svg.find(">MOMENTO FLETTENTE (tm)</text>"), std::string::npos);
-  EXPECT_NE(svg.find(">A &amp; B &lt;C&gt; \xC3\xA0</text>"), std::string::npos);
-  // Positive moments lie below the axis (y grows downward in SVG): the
-  // peak of 8 at midspan is at the foot of the 1.15 x 8 window.
-  EXPECT_NE(svg.find("<polyline points=\"70.00,230.00 70.00,230.00 420.00,369.13 770.00,230.00"),
+  EXPECT_NE(svg.find("class=\"title\" data-text=\"MOMENTO FLETTENTE (tm)\""), std::string::npos);
+  EXPECT_NE(svg.find("data-text=\"A &amp; B &lt;C&gt; \xC3\xA0\""), std::string::npos);
+  EXPECT_NE(svg.find("data-text=\"x da 0 a 4.00 m; min 0.00 tm, max 8.00 tm; sotto: appoggi e valori (tm)\""),
             std::string::npos);
+  EXPECT_NE(svg.find("id=\"mark-value-2\" class=\"mark-value\" data-text=\"0.00\""), std::string::npos);
+  EXPECT_NE(svg.find("id=\"scale-top\" class=\"scale\" data-text=\"-9.20\""), std::string::npos);
   EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+}
+
+TEST(Diagrams, SvgCurveHangsBelowTheAxisForPositiveMoments) {
+  // The axis is at y = 230 (y grows downward in SVG); the peak of 8 at
+  // midspan is at the foot of the 1.15 x 8 window, y = 390.
+  // cairo drops the repeated points at the ends.
+  const auto points = stroke_points(diagram_svg(small_diagram()), "curve");
+  ASSERT_EQ(points.size(), 3u);
+  for (const auto& [x, y] : points) EXPECT_GE(y, 230 - 1e-9) << x;
+  // cairo keeps coordinates in 1/256 of a point.
+  EXPECT_NEAR(points[1].first, 420, 0.01);
+  EXPECT_NEAR(points[1].second, 230 + 160 * 8 / (1.15 * 8), 0.01);
 }
 
 struct Picture {

@@ -53,7 +53,7 @@ std::string diagram_value(float value, int decimals);
 // written.
 std::string mark_value(float left, float right, int decimals);
 
-// The diagram as an SVG drawing, plain text.
+// The diagram as an SVG drawing (cairo), each text a named part.
 std::string diagram_svg(const Diagram& diagram);
 
 // The diagram drawn on the console's 640 x 480 graphics surface (mode 12)
