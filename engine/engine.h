@@ -41,6 +41,7 @@ enum class Side { left, right };
 // coefficients of its homogeneous part. Read it through evaluate().
 struct SpanSolution {
   double length = 0, EI = 0, foundation = 0;
+  double start = 0;             // abscissa of its left end from the beam's left end
   double beta = 0;              // (foundation / 4 EI)^(1/4)
   bool decaying = false;        // basis of decaying waves (beta L large)
   int first_term = 0, terms = 0;  // its loads in Solution::terms

@@ -1,0 +1,63 @@
+#include "engine/block_tridiagonal.h"
+
+namespace engine {
+
+void BlockSystem::reset(int nodes) {
+  diagonal.assign(nodes, Block{});
+  upper.assign(nodes > 0 ? nodes - 1 : 0, Block{});
+  rhs.assign(nodes, Pair{});
+}
+
+namespace {
+
+// The inverse of a symmetric 2 x 2 block, or false when it is not positive
+// definite: both pivots, b[0] and the Schur complement, must stand above the
+// rounding noise of the diagonal as it was assembled (`as_assembled`).
+bool invert(Block& b, const Block& as_assembled) {
+  const double det = b[0] * b[3] - b[1] * b[1];
+  const double noise = 1e-13;
+  if (!(b[0] > noise * as_assembled[0] && det > noise * as_assembled[3] * b[0])) return false;
+  const double r = 1 / det;
+  b = {b[3] * r, -b[1] * r, -b[1] * r, b[0] * r};
+  return true;
+}
+
+Pair times(const Block& b, const Pair& v) { return {b[0] * v[0] + b[1] * v[1], b[2] * v[0] + b[3] * v[1]}; }
+
+}  // namespace
+
+// Forward: D_k = A_k - U_(k-1)^T D_(k-1)^-1 U_(k-1), kept inverted, with
+// W_k = D_k^-1 U_k in place of U_k; then back: x_k = D_k^-1 y_k - W_k x_(k+1).
+int solve_in_place(BlockSystem& s) {
+  const int n = static_cast<int>(s.diagonal.size());
+  Block assembled = n > 0 ? s.diagonal[0] : Block{};
+  for (int k = 0; k < n; ++k) {
+    Block& d = s.diagonal[k];
+    if (!invert(d, assembled)) return k;
+    if (k + 1 == n) break;
+    Block& u = s.upper[k];
+    const Block w = {d[0] * u[0] + d[1] * u[2], d[0] * u[1] + d[1] * u[3],
+                     d[2] * u[0] + d[3] * u[2], d[2] * u[1] + d[3] * u[3]};
+    Block& next = s.diagonal[k + 1];
+    assembled = next;
+    next[0] -= u[0] * w[0] + u[2] * w[2];
+    next[1] -= u[0] * w[1] + u[2] * w[3];
+    next[3] -= u[1] * w[1] + u[3] * w[3];
+    next[2] = next[1];
+    const Pair& y = s.rhs[k];
+    s.rhs[k + 1][0] -= w[0] * y[0] + w[2] * y[1];
+    s.rhs[k + 1][1] -= w[1] * y[0] + w[3] * y[1];
+    u = w;
+  }
+  for (int k = n - 1; k >= 0; --k) {
+    Pair x = times(s.diagonal[k], s.rhs[k]);
+    if (k + 1 < n) {
+      const Pair after = times(s.upper[k], s.rhs[k + 1]);
+      x[0] -= after[0], x[1] -= after[1];
+    }
+    s.rhs[k] = x;
+  }
+  return -1;
+}
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+// The largest and smallest moment and shear of a span and its largest
+// deflection, where they are: at the span's ends and load points (both
+// sides), where V = 0 (moment), where dV/dx = 0 (shear, on a foundation) and
+// where theta = 0 (deflection), each zero found by a safeguarded Newton
+// search on the closed-form solution.
+
+#include "engine/engine.h"
+
+namespace engine {
+
+// Abscissae from the span's left end.
+struct SpanExtremes {
+  Extreme M_max, M_min, V_max, V_min, w_max;
+};
+
+SpanExtremes span_extremes(const SpanSolution& s, const SpanTerm* terms);
+
+}  // namespace engine

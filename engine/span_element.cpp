@@ -1,0 +1,239 @@
+#include "engine/span_element.h"
+
+#include <cmath>
+
+#include "engine/krylov.h"
+
+namespace engine {
+namespace {
+
+// beta L above which a span takes the decaying basis. Below it the psi
+// series lose at most a factor e^(2 beta L) of precision; above it the
+// decaying waves from the two ends are far enough from each other.
+constexpr double long_span = 1.5;
+
+bool reached(double x, double a, Side side) { return x > a || (x == a && side == Side::right); }
+
+// The derivatives of w in the basis's length scale l: d[m] = l^m w^(m).
+struct Sums {
+  double d[4] = {0, 0, 0, 0};
+};
+
+double scale(const SpanSolution& s) { return s.decaying ? 1 / s.beta : s.length; }
+
+SpanValues to_values(const SpanSolution& s, const Sums& sum) {
+  const double l = scale(s);
+  return {sum.d[0], sum.d[1] / l, -s.EI * sum.d[2] / (l * l), -s.EI * sum.d[3] / (l * l * l)};
+}
+
+// ---- short spans: the psi functions of krylov.h in xi = x / L
+
+double mu(const SpanSolution& s) {
+  const double bl = s.beta * s.length;
+  return 4 * bl * bl * bl * bl;
+}
+
+// A load as coef * psi_j(xi - a / L) from where it is reached.
+void psi_term(const SpanSolution& s, const SpanTerm& t, double& coef, int& j) {
+  const double L = s.length;
+  switch (t.kind) {
+    case SpanTerm::step: coef = t.value * L * L * L * L / s.EI, j = 4; break;
+    case SpanTerm::force: coef = t.value * L * L * L / s.EI, j = 3; break;
+    case SpanTerm::couple: coef = -t.value * L * L / s.EI, j = 2; break;
+  }
+}
+
+void add_psi(Sums& sum, double m, const double psi[krylov_count], double coef, int j) {
+  for (int i = 0; i < 4; ++i) sum.d[i] += coef * krylov_at(m, psi, j - i);
+}
+
+// ---- long spans on a foundation: Hetenyi's functions of u >= 0
+//   A = e^-u (cos u + sin u), B = e^-u sin u, C = e^-u (cos u - sin u), D = e^-u cos u
+// with A' = -2B, B' = C, C' = -2D, D' = -A.
+
+struct Waves {
+  double A, B, C, D;
+};
+
+Waves waves(double u) {
+  const double e = std::exp(-u);
+  const double D = e * std::cos(u), B = e * std::sin(u);
+  return {D + B, B, D - B, D};
+}
+
+double dot(const double v[4], const Waves& f) { return v[0] * f.A + v[1] * f.B + v[2] * f.C + v[3] * f.D; }
+
+// A combination of the four functions (coefficients of A, B, C, D) of
+// u = beta |x - a| on the side s of a (+1 right, -1 left); d/dx = s beta d/du.
+void add_wave(Sums& sum, const double coef[4], double u, double s) {
+  const Waves f = waves(u);
+  double v[4] = {coef[0], coef[1], coef[2], coef[3]};
+  double sign = 1;
+  for (int m = 0; m < 4; ++m) {
+    sum.d[m] += sign * dot(v, f);
+    const double a = v[0], b = v[1], c = v[2], d = v[3];
+    v[0] = -d, v[1] = -2 * a, v[2] = b, v[3] = -2 * c;
+    sign *= s;
+  }
+}
+
+// The endless beam's response to a load, on side s of it: the coefficients
+// of A, B, C, D and a constant (the step's own settlement q / k).
+void wave_term(const SpanSolution& sp, const SpanTerm& t, double s, double v[4], double& constant) {
+  const double k = sp.foundation, b = sp.beta;
+  v[0] = v[1] = v[2] = v[3] = 0;
+  constant = 0;
+  switch (t.kind) {
+    case SpanTerm::force: v[0] = t.value * b / (2 * k); break;
+    case SpanTerm::couple: v[1] = s * t.value * b * b / k; break;
+    case SpanTerm::step:
+      v[3] = -s * t.value / (2 * k);
+      if (s > 0) constant = t.value / k;
+      break;
+  }
+}
+
+Sums load_sums(const SpanSolution& s, const SpanTerm* terms, double x, Side side) {
+  Sums sum;
+  if (!s.decaying) {
+    const double m = mu(s);
+    double psi[krylov_count];
+    for (int i = 0; i < s.terms; ++i) {
+      const SpanTerm& t = terms[i];
+      if (!reached(x, t.at, side)) continue;
+      double coef;
+      int j;
+      psi_term(s, t, coef, j);
+      krylov(m, (x - t.at) / s.length, psi);
+      add_psi(sum, m, psi, coef, j);
+    }
+  } else {
+    for (int i = 0; i < s.terms; ++i) {
+      const SpanTerm& t = terms[i];
+      const double side_sign = reached(x, t.at, side) ? 1 : -1;
+      double v[4], constant;
+      wave_term(s, t, side_sign, v, constant);
+      add_wave(sum, v, s.beta * std::fabs(x - t.at), side_sign);
+      sum.d[0] += constant;
+    }
+  }
+  return sum;
+}
+
+void add_homogeneous(const SpanSolution& s, double x, Sums& sum) {
+  if (!s.decaying) {
+    const double m = mu(s);
+    double psi[krylov_count];
+    krylov(m, x / s.length, psi);
+    for (int j = 0; j < 4; ++j) add_psi(sum, m, psi, s.c[j], j);
+  } else {
+    const double left[4] = {0, s.c[1], 0, s.c[0]};   // c0 D(beta x) + c1 B(beta x)
+    const double right[4] = {0, s.c[3], 0, s.c[2]};  // c2 D(beta (L - x)) + c3 B(beta (L - x))
+    add_wave(sum, left, s.beta * x, 1);
+    add_wave(sum, right, s.beta * (s.length - x), -1);
+  }
+}
+
+// Integrals from 0 to U of A, B, C, D (I) and of u times them (J).
+void wave_integrals(double U, double I[4], double J[4]) {
+  const Waves f = waves(U);
+  I[0] = 1 - f.D, I[1] = (1 - f.A) / 2, I[2] = f.B, I[3] = (1 - f.C) / 2;
+  J[0] = -U * f.D + (1 - f.C) / 2;
+  J[1] = (-U * f.A + 1 - f.D) / 2;
+  J[2] = U * f.B - (1 - f.A) / 2;
+  J[3] = (-U * f.C + f.B) / 2;
+}
+
+// A combination of the waves about a on side s, over the part of the span on that side.
+void integrate_wave(const SpanSolution& sp, const double v[4], double a, double s, SpanIntegral& out) {
+  const double U = sp.beta * (s > 0 ? sp.length - a : a);
+  double I[4], J[4];
+  wave_integrals(U, I, J);
+  const double vi = v[0] * I[0] + v[1] * I[1] + v[2] * I[2] + v[3] * I[3];
+  const double vj = v[0] * J[0] + v[1] * J[1] + v[2] * J[2] + v[3] * J[3];
+  out.w += vi / sp.beta;
+  out.xw += a * vi / sp.beta + s * vj / (sp.beta * sp.beta);
+}
+
+SpanIntegral psi_integral(const SpanSolution& s, const SpanTerm* terms) {
+  const double L = s.length, m = mu(s);
+  SpanIntegral out;
+  double psi[krylov_count];
+  krylov(m, 1, psi);
+  for (int j = 0; j < 4; ++j) {
+    out.w += L * s.c[j] * psi[j + 1];
+    out.xw += L * L * s.c[j] * (psi[j + 1] - psi[j + 2]);
+  }
+  for (int i = 0; i < s.terms; ++i) {
+    double coef;
+    int j;
+    psi_term(s, terms[i], coef, j);
+    krylov(m, 1 - terms[i].at / L, psi);
+    out.w += L * coef * psi[j + 1];
+    out.xw += L * L * coef * (psi[j + 1] - psi[j + 2]);
+  }
+  return out;
+}
+
+SpanIntegral wave_integral(const SpanSolution& s, const SpanTerm* terms) {
+  SpanIntegral out;
+  const double left[4] = {0, s.c[1], 0, s.c[0]};
+  const double right[4] = {0, s.c[3], 0, s.c[2]};
+  integrate_wave(s, left, 0, 1, out);
+  integrate_wave(s, right, s.length, -1, out);
+  for (int i = 0; i < s.terms; ++i) {
+    const SpanTerm& t = terms[i];
+    for (double side : {1.0, -1.0}) {
+      double v[4], constant;
+      wave_term(s, t, side, v, constant);
+      integrate_wave(s, v, t.at, side, out);
+      out.w += constant * (s.length - t.at);
+      out.xw += constant * (s.length * s.length - t.at * t.at) / 2;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+SpanSolution span_solution(const Span& span) {
+  SpanSolution s;
+  s.length = span.length;
+  s.EI = span.EI;
+  s.foundation = span.foundation;
+  s.beta = span.foundation > 0 ? std::pow(span.foundation / (4 * span.EI), 0.25) : 0;
+  s.decaying = s.beta * s.length > long_span;
+  return s;
+}
+
+SpanValues load_values(const SpanSolution& s, const SpanTerm* terms, double x, Side side) {
+  return to_values(s, load_sums(s, terms, x, side));
+}
+
+SpanValues span_values(const SpanSolution& s, const SpanTerm* terms, double x, Side side) {
+  Sums sum = load_sums(s, terms, x, side);
+  add_homogeneous(s, x, sum);
+  return to_values(s, sum);
+}
+
+SpanValues basis_values(const SpanSolution& s, int j, double x) {
+  SpanSolution one = s;
+  one.terms = 0;
+  for (int i = 0; i < 4; ++i) one.c[i] = i == j;
+  Sums sum;
+  add_homogeneous(one, x, sum);
+  return to_values(one, sum);
+}
+
+double load_intensity(const SpanSolution& s, const SpanTerm* terms, double x, Side side) {
+  double q = 0;
+  for (int i = 0; i < s.terms; ++i)
+    if (terms[i].kind == SpanTerm::step && reached(x, terms[i].at, side)) q += terms[i].value;
+  return q;
+}
+
+SpanIntegral span_integral(const SpanSolution& s, const SpanTerm* terms) {
+  return s.decaying ? wave_integral(s, terms) : psi_integral(s, terms);
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+// One span as an exact element: the closed-form solution inside it, from
+// the coefficients of its homogeneous part and the loads on it.
+//
+// Two bases keep every term bounded. Without foundation, or with a short
+// one (beta L up to 1.5), the initial-value functions psi_j of krylov.h;
+// longer spans on a foundation use waves that decay from each end,
+// e^-u cos u and e^-u sin u with u = beta x and u = beta (L - x), and the
+// loads as on an endless beam, whose responses decay away from the load.
+
+#include "engine/engine.h"
+
+namespace engine {
+
+struct SpanValues {
+  double w = 0, theta = 0, M = 0, V = 0;
+};
+
+// The span's element with no coefficients yet.
+SpanSolution span_solution(const Span& span);
+
+// The whole solution at x from the span's left end.
+SpanValues span_values(const SpanSolution& s, const SpanTerm* terms, double x, Side side);
+
+// The loads' part alone (the homogeneous coefficients taken as 0).
+SpanValues load_values(const SpanSolution& s, const SpanTerm* terms, double x, Side side);
+
+// Homogeneous basis function j (0 to 3) alone.
+SpanValues basis_values(const SpanSolution& s, int j, double x);
+
+// The load intensity q at x (the sum of the steps reached).
+double load_intensity(const SpanSolution& s, const SpanTerm* terms, double x, Side side);
+
+// Over the whole span: the integral of w and of x w (x from the left end).
+struct SpanIntegral {
+  double w = 0, xw = 0;
+};
+SpanIntegral span_integral(const SpanSolution& s, const SpanTerm* terms);
+
+}  // namespace engine
