@@ -53,13 +53,6 @@ Effect<Real> end_load_at(Real lambda, Real b, Real k, Real x, Real s, Real P0, R
 
 LoadEffect to_load_effect(const Effect<float>& e) { return {e.settlement, e.rotation, e.moment, e.shear}; }
 
-void add(LoadEffect& sum, const LoadEffect& e) {
-  sum.settlement += e.settlement;
-  sum.rotation += e.rotation;
-  sum.moment += e.moment;
-  sum.shear += e.shear;
-}
-
 // Data that would divide by zero or index past the lists.
 std::string degenerate_data_message(const SoilBeamData& data) {
   const float n = data.column_count;
@@ -125,7 +118,8 @@ LoadEffect end_load_effect(float lambda, float b, float k, float x, float s, flo
 // e22 ~ -2u^2, det ~ -8u^3, while the end loads grow like 1/u. In float the
 // rounding of A..D alone would spoil e22 by 1e-7 / u^2 and the end loads
 // with it; the results at the sample points stay float, as does the record.
-std::optional<EndLoads> solve_end_loads(const SoilBeamData& data, const SoilBeamSolution& geometry) {
+std::optional<PreciseEndLoads> solve_end_loads_precisely(const SoilBeamData& data,
+                                                         const SoilBeamSolution& geometry) {
   using Real = double;
   const int n = column_count_of(data);
   const Real lambda = geometry.lambda;
@@ -162,15 +156,63 @@ std::optional<EndLoads> solve_end_loads(const SoilBeamData& data, const SoilBeam
 
   const Real Pl = Pr * C - 2 * lambda * B * Mr + VL;
   const Real Ml = Pr * B / lambda + Mr * A - ML;
-  return EndLoads{static_cast<float>(Pl), static_cast<float>(Ml), static_cast<float>(Pr), static_cast<float>(Mr)};
+  return PreciseEndLoads{Pl, Ml, Pr, Mr};
 }
 
-void sample_results(const SoilBeamData& data, SoilBeamSolution& solution) {
+std::optional<EndLoads> solve_end_loads(const SoilBeamData& data, const SoilBeamSolution& geometry) {
+  const std::optional<PreciseEndLoads> loads = solve_end_loads_precisely(data, geometry);
+  if (!loads) return std::nullopt;
+  return EndLoads{static_cast<float>(loads->left_force), static_cast<float>(loads->left_moment),
+                  static_cast<float>(loads->right_force), static_cast<float>(loads->right_moment)};
+}
+
+namespace {
+
+// Below this lambda times the total length the end loads are so much larger
+// than the results that a float sum leaves mostly rounding: 16 for 0 at a
+// free end at 0.05. Above it the float sum is good to the printed digits.
+constexpr float PRECISE_SUM_BELOW = 0.3f;
+
+template <typename Real>
+LoadEffect sum_at(const SoilBeamData& data, const SoilBeamSolution& geometry, const PreciseEndLoads& loads, int i,
+                  Real xg) {
   const int n = column_count_of(data);
-  const float lambda = solution.lambda;
-  const float b = data.base_width;
-  const float k = data.subgrade_internal;
-  const float kb = k * b;
+  const Real lambda = geometry.lambda;
+  const Real b = data.base_width;
+  const Real k = data.subgrade_internal;
+
+  // The uniform load only settles a free beam uniformly.
+  Effect<Real> sum{data.uniform_load / (k * b), 0, 0, 0};
+  const auto add = [&](const Effect<Real>& e) {
+    sum.settlement += e.settlement;
+    sum.rotation += e.rotation;
+    sum.moment += e.moment;
+    sum.shear += e.shear;
+  };
+  for (int c = 1; c <= n; ++c) {
+    const Real s = c > i ? -1 : 1;
+    add(point_load_at<Real>(lambda, b, k, std::fabs(xg - static_cast<Real>(geometry.column_abscissa[c])), s,
+                            data.column_force[c], data.column_couple[c]));
+  }
+  const Real length = geometry.total_length;
+  add(end_load_at<Real>(lambda, b, k, xg, +1, static_cast<Real>(loads.left_force),
+                        static_cast<Real>(loads.left_moment)));
+  add(end_load_at<Real>(lambda, b, k, length - xg, -1, static_cast<Real>(loads.right_force),
+                        static_cast<Real>(loads.right_moment)));
+  return {static_cast<float>(sum.settlement), static_cast<float>(sum.rotation), static_cast<float>(sum.moment),
+          static_cast<float>(sum.shear)};
+}
+
+}  // namespace
+
+LoadEffect results_at(const SoilBeamData& data, const SoilBeamSolution& geometry, const PreciseEndLoads& loads, int i,
+                      double xg) {
+  if (geometry.lambda * geometry.total_length < PRECISE_SUM_BELOW) return sum_at<double>(data, geometry, loads, i, xg);
+  return sum_at<float>(data, geometry, loads, i, static_cast<float>(xg));
+}
+
+void sample_results(const SoilBeamData& data, const PreciseEndLoads& loads, SoilBeamSolution& solution) {
+  const int n = column_count_of(data);
   const std::array<float, MAX_COLUMNS + 2>& X = solution.column_abscissa;
 
   for (int i = 0; i <= n; ++i) {
@@ -179,23 +221,12 @@ void sample_results(const SoilBeamData& data, SoilBeamSolution& solution) {
     for (int j = 0; j <= points; ++j) {
       const float xg = X[i] + data.segment_length[i] * static_cast<float>(j) / static_cast<float>(points);
       solution.local_abscissa[i][j] = xg - X[i];
-
-      // The uniform load only settles a free beam uniformly.
-      LoadEffect sum{data.uniform_load / kb, 0, 0, 0};
-      for (int c = 1; c <= n; ++c) {
-        const float s = c > i ? -1.0f : 1.0f;
-        add(sum, point_load_effect(lambda, b, k, std::fabs(xg - X[c]), s, data.column_force[c],
-                                   data.column_couple[c]));
-      }
-      add(sum, end_load_effect(lambda, b, k, xg, +1, solution.left_end_force, solution.left_end_moment));
-      add(sum, end_load_effect(lambda, b, k, solution.total_length - xg, -1, solution.right_end_force,
-                               solution.right_end_moment));
-
+      const LoadEffect sum = results_at(data, solution, loads, i, xg);
       solution.settlement[i][j] = sum.settlement;
       solution.rotation[i][j] = sum.rotation;
       solution.shear[i][j] = sum.shear;
       solution.moment[i][j] = sum.moment;
-      solution.soil_pressure[i][j] = sum.settlement * k;
+      solution.soil_pressure[i][j] = sum.settlement * data.subgrade_internal;
     }
   }
 }
@@ -210,14 +241,14 @@ std::string solve_soil_beam(const SoilBeamData& data, SoilBeamSolution& solution
   if (!(solution.total_length > 0))
     return "Dati non validi: la lunghezza totale della trave deve essere maggiore di zero";
 
-  const std::optional<EndLoads> loads = solve_end_loads(data, solution);
+  const std::optional<PreciseEndLoads> loads = solve_end_loads_precisely(data, solution);
   if (!loads) return "Trave non risolubile: il sistema dei carichi di estremita' e' singolare";
-  solution.left_end_force = loads->left_force;
-  solution.left_end_moment = loads->left_moment;
-  solution.right_end_force = loads->right_force;
-  solution.right_end_moment = loads->right_moment;
+  solution.left_end_force = static_cast<float>(loads->left_force);
+  solution.left_end_moment = static_cast<float>(loads->left_moment);
+  solution.right_end_force = static_cast<float>(loads->right_force);
+  solution.right_end_moment = static_cast<float>(loads->right_moment);
 
-  sample_results(data, solution);
+  sample_results(data, *loads, solution);
   if (!all_finite(solution, column_count_of(data)))
     return "Trave non risolubile: dati fuori scala, i risultati non sono rappresentabili";
   return {};

@@ -54,9 +54,23 @@ void compute_geometry(const SoilBeamData& data, SoilBeamSolution& solution);
 DecayFunctions decay_functions(float lambda, float x);
 LoadEffect point_load_effect(float lambda, float b, float k, float x, float s, float P, float C0);
 LoadEffect end_load_effect(float lambda, float b, float k, float x, float s, float P0, float M0);
+// The end loads before they are rounded to the floats of the record. For a
+// beam short against its characteristic length they are far larger than
+// the results, which are what is left of their effects: there the results
+// are summed in double from these, or the rounding would be all they show.
+struct PreciseEndLoads {
+  double left_force, left_moment, right_force, right_moment;
+};
+
 // Empty when the end-load system is singular.
+std::optional<PreciseEndLoads> solve_end_loads_precisely(const SoilBeamData& data,
+                                                         const SoilBeamSolution& geometry);
 std::optional<EndLoads> solve_end_loads(const SoilBeamData& data, const SoilBeamSolution& geometry);
-void sample_results(const SoilBeamData& data, SoilBeamSolution& solution);
+// The results at xg (m from the left end) in segment i, which says on which
+// side of its end columns the point lies.
+LoadEffect results_at(const SoilBeamData& data, const SoilBeamSolution& geometry, const PreciseEndLoads& loads, int i,
+                      double xg);
+void sample_results(const SoilBeamData& data, const PreciseEndLoads& loads, SoilBeamSolution& solution);
 float larger_of(float a, float b);
 
 // Geometry, end loads and sample points in that order. Returns the Italian

@@ -17,23 +17,6 @@ int simpson_steps(float lambda, float length) {
   return std::clamp(steps, 8, 4096);
 }
 
-// As sample_results takes it, at any point of segment i.
-float settlement_at(const SoilBeamData& data, const SoilBeamSolution& s, int i, float xg) {
-  const int n = column_count_of(data);
-  const float b = data.base_width, k = data.subgrade_internal;
-  float settlement = data.uniform_load / (k * b);
-  for (int c = 1; c <= n; ++c) {
-    const float side = c > i ? -1.0f : 1.0f;
-    settlement += point_load_effect(s.lambda, b, k, std::fabs(xg - s.column_abscissa[c]), side,
-                                    data.column_force[c], data.column_couple[c])
-                      .settlement;
-  }
-  settlement += end_load_effect(s.lambda, b, k, xg, +1, s.left_end_force, s.left_end_moment).settlement;
-  settlement +=
-      end_load_effect(s.lambda, b, k, s.total_length - xg, -1, s.right_end_force, s.right_end_moment).settlement;
-  return settlement;
-}
-
 struct Resultant {
   double force = 0;   // upward
   double moment = 0;  // about the left end, anticlockwise
@@ -41,6 +24,9 @@ struct Resultant {
 
 Resultant soil_resultant(const SoilBeamData& data, const SoilBeamSolution& s) {
   const int n = column_count_of(data);
+  // The end loads of the record, so that the check judges the solution as
+  // it was reported.
+  const PreciseEndLoads loads{s.left_end_force, s.left_end_moment, s.right_end_force, s.right_end_moment};
   const double kb = double(data.subgrade_internal) * data.base_width;
   Resultant r;
   for (int i = 0; i <= n; ++i) {
@@ -51,7 +37,7 @@ Resultant soil_resultant(const SoilBeamData& data, const SoilBeamSolution& s) {
     for (int j = 0; j <= steps; ++j) {
       const double x = s.column_abscissa[i] + h * j;
       const double weight = (j == 0 || j == steps) ? 1 : (j % 2 == 1 ? 4 : 2);
-      const double pressure = kb * settlement_at(data, s, i, static_cast<float>(x));
+      const double pressure = kb * results_at(data, s, loads, i, x).settlement;
       r.force += weight * h / 3 * pressure;
       r.moment += weight * h / 3 * pressure * x;
     }
