@@ -30,8 +30,16 @@ char temporary_files[temporary_slots][4096] = {};
 volatile sig_atomic_t armed = 0;
 volatile sig_atomic_t exit_row = 0;
 
-constexpr int exit_signals[] = {SIGINT, SIGTERM, SIGHUP};
+// Every signal whose default action ends the process without a core
+// worth keeping: the run ends as on Ctrl+C. SIGXFSZ is not among them: it
+// is ignored, so that a write past the file-size limit fails with EFBIG
+// and is reported like a full disk.
+constexpr int exit_signals[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1,
+                                SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU};
 constexpr int crash_signals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+// The job-control stops: the terminal is put back before the process
+// stops, and taken again (by the backend, told through the pipe) on SIGCONT.
+constexpr int stop_signals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
 void write_all(int fd, const char* data, std::size_t length) {
   while (length > 0) {
@@ -54,9 +62,9 @@ std::size_t cursor_move(char* out, int row) {
   return n + 3;
 }
 
-void restore_now() {
-  if (!armed) return;
-  armed = 0;
+// The modes off, the cursor shown on the exit row, the line discipline as
+// it was: what the shell needs, whether the run ends or only stops.
+void put_terminal_back() {
   write_all(state.out_fd, state.bytes, state.length);
   const int row = exit_row;
   if (row > 0) {
@@ -67,18 +75,50 @@ void restore_now() {
   if (state.have_termios) tcsetattr(state.tty_fd, TCSADRAIN, &state.original);
 }
 
+void restore_now() {
+  if (!armed) return;
+  armed = 0;
+  put_terminal_back();
+  // Keys typed ahead were meant for this program, not for the shell.
+  if (state.have_termios) tcflush(state.tty_fd, TCIFLUSH);
+}
+
 void remove_temporary_files() {
   for (const char* path : temporary_files) {
     if (path[0] != '\0') unlink(path);
   }
 }
 
-void on_resize(int) {
+void notify(char byte) {
   const int saved = errno;
   if (state.resize_fd >= 0) {
-    const char byte = 'w';
     [[maybe_unused]] ssize_t n = write(state.resize_fd, &byte, 1);
   }
+  errno = saved;
+}
+
+void on_resize(int) { notify(resize_notice); }
+
+void on_continue(int) { notify(continue_notice); }
+
+// Puts the terminal back and stops with the signal's default action; the
+// handler returns when the process is continued.
+void on_stop_signal(int signal) {
+  const int saved = errno;
+  if (armed) {
+    write_all(state.out_fd, "\x18", 1);
+    put_terminal_back();
+  }
+  struct sigaction stop {}, ours {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(signal, &stop, &ours);
+  sigset_t just_this;
+  sigemptyset(&just_this);
+  sigaddset(&just_this, signal);
+  sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
+  raise(signal);  // stopped here until SIGCONT
+  sigaction(signal, &ours, nullptr);
   errno = saved;
 }
 
@@ -99,11 +139,19 @@ void on_crash_signal(int signal) {
   raise(signal);
 }
 
+// The signals whose handlers read the state.
+sigset_t state_readers() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int s : exit_signals) sigaddset(&set, s);
+  for (int s : stop_signals) sigaddset(&set, s);
+  return set;
+}
+
 void install(int signal, void (*handler)(int), int flags) {
   struct sigaction action {};
   action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  for (int s : exit_signals) sigaddset(&action.sa_mask, s);
+  action.sa_mask = state_readers();
   action.sa_flags = flags;
   sigaction(signal, &action, nullptr);
 }
@@ -111,9 +159,7 @@ void install(int signal, void (*handler)(int), int flags) {
 // Runs `change` with every handler that reads the state blocked.
 template <typename F>
 void with_signals_blocked(F change) {
-  sigset_t block, old;
-  sigemptyset(&block);
-  for (int s : exit_signals) sigaddset(&block, s);
+  sigset_t block = state_readers(), old;
   pthread_sigmask(SIG_BLOCK, &block, &old);
   change();
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
@@ -131,8 +177,11 @@ void arm_signal_handlers(int resize_fd, int tty_fd, const termios* original, int
     armed = 1;
   });
   signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
   install(SIGWINCH, on_resize, SA_RESTART);
+  install(SIGCONT, on_continue, SA_RESTART);
   for (int s : exit_signals) install(s, on_exit_signal, 0);
+  for (int s : stop_signals) install(s, on_stop_signal, 0);
   for (int s : crash_signals) install(s, on_crash_signal, SA_RESETHAND | SA_NODEFER);
 }
 
@@ -153,7 +202,9 @@ void restore_terminal_now() {
 
 void remove_signal_handlers() {
   signal(SIGWINCH, SIG_DFL);
+  signal(SIGCONT, SIG_DFL);
   for (int s : exit_signals) signal(s, SIG_DFL);
+  for (int s : stop_signals) signal(s, SIG_DFL);
   for (int s : crash_signals) signal(s, SIG_DFL);
   with_signals_blocked([] {
     armed = 0;

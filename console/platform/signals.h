@@ -8,10 +8,17 @@
 
 namespace travi {
 
-// Installs the handlers: SIGWINCH writes a byte to `resize_fd` (the write
-// end of the backend's self-pipe); SIGINT, SIGTERM and SIGHUP restore the
-// terminal and exit with 128 + the signal; SIGSEGV, SIGABRT, SIGBUS and
-// SIGFPE restore it and die of the signal. SIGPIPE is ignored.
+// What the handlers write to the backend's self-pipe.
+constexpr char resize_notice = 'w';    // SIGWINCH: the size may have changed
+constexpr char continue_notice = 'c';  // SIGCONT: take the terminal again
+
+// Installs the handlers: SIGWINCH and SIGCONT write their notice to
+// `resize_fd` (the write end of the backend's self-pipe); SIGINT, SIGTERM,
+// SIGHUP and the other signals that end a process by default restore the
+// terminal, discard typed-ahead input and exit with 128 + the signal;
+// SIGSEGV, SIGABRT, SIGBUS and SIGFPE restore it and die of the signal;
+// SIGTSTP, SIGTTIN and SIGTTOU put it back and stop. SIGPIPE and SIGXFSZ
+// are ignored: their writes fail with EPIPE and EFBIG instead.
 // `original` (may be null) is put back on `tty_fd` with tcsetattr.
 void arm_signal_handlers(int resize_fd, int tty_fd, const termios* original, int out_fd);
 // The bytes a handler writes to put the terminal back (modes off, cursor

@@ -22,11 +22,14 @@ namespace {
 // every terminal, so its reply ends the wait early.
 constexpr double query_timeout = 0.15;
 constexpr const char* keyboard_query = "\x1b[?u";
-constexpr const char* graphics_queries =
-    "\x1b[?2;1;0S"                                   // sixel geometry
-    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"     // kitty graphics
-    "\x1b[14t\x1b[16t";                              // pixel sizes
+constexpr const char* sixel_geometry_query = "\x1b[?2;1;0S";
+constexpr const char* kitty_graphics_query = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
+constexpr const char* pixel_size_queries = "\x1b[14t\x1b[16t";
 constexpr const char* device_attributes_query = "\x1b[c";
+
+// Keys typed ahead are queued up to this many; more stay in the terminal
+// until there is room (the kernel holds about 4 KB of them anyway).
+constexpr std::size_t max_queued_keys = 65536;
 
 constexpr const char* clear_all = "\x1b[0m\x1b[H\x1b[2J";
 
@@ -41,11 +44,6 @@ bool term_is_linux_console() {
   return term && std::string(term).rfind("linux", 0) == 0;
 }
 
-void drain(int fd) {
-  char buffer[64];
-  while (read(fd, buffer, sizeof buffer) > 0) {
-  }
-}
 
 }  // namespace
 
@@ -90,18 +88,31 @@ void RealTerminal::ask_terminal() {
   if (!in_tty_ || !out_tty_) return;
   std::string queries = keyboard_query;
   // The Linux console prints the strings it does not know.
-  if (!term_is_linux_console()) queries += graphics_queries;
+  if (!term_is_linux_console()) {
+    queries += sixel_geometry_query;
+    if (graphics_string_query_allowed(std::getenv("TERM"), std::getenv("TMUX"), std::getenv("STY")))
+      queries += kitty_graphics_query;
+    queries += pixel_size_queries;
+  }
   queries += device_attributes_query;
   // A terminal that knows no APC strings prints the graphics query: it is
   // written concealed at the home position and wiped afterwards.
   write_out("\x1b[H\x1b[8m" + queries + clear_all);
   const double deadline = monotonic_now() + query_timeout;
-  while (!caps_.answered && !input_ended_ && monotonic_now() < deadline) wait_for_input(deadline, true);
-  if (caps_.kitty_keyboard) {
-    write_out("\x1b[>1u");  // disambiguate: Ctrl+Enter, Ctrl+Backspace, Esc
-  } else {
-    write_out("\x1b[>4;2m");  // xterm modifyOtherKeys
-  }
+  awaiting_replies_ = true;
+  while (!caps_.answered && !input_ended_ && monotonic_now() < deadline) wait_for_input(deadline);
+  awaiting_replies_ = false;
+  write_out(modes_on_bytes());
+}
+
+// The modes the program runs in: no autowrap (the bottom-right cell must
+// not scroll) and the extended key reports.
+std::string RealTerminal::modes_on_bytes() const {
+  std::string bytes = "\x1b[?7l";
+  if (!in_tty_ || !out_tty_) return bytes;
+  // kitty's disambiguate mode: Ctrl+Enter, Ctrl+Backspace, Esc; else
+  // xterm's modifyOtherKeys.
+  return bytes + (caps_.kitty_keyboard ? "\x1b[>1u" : "\x1b[>4;2m");
 }
 
 std::string RealTerminal::restore_bytes() const {
@@ -168,19 +179,17 @@ std::string RealTerminal::picture_bytes(const Framebuffer& frame) const {
 
 std::optional<int> RealTerminal::read_key(double timeout_seconds) {
   const double deadline = timeout_seconds < 0 ? -1 : monotonic_now() + timeout_seconds;
+  // Even with keys queued, what has arrived since is scanned (Ctrl+C).
+  take_arrived_input();
   for (;;) {
     if (!keys_.empty()) {
       const int key = keys_.front();
       keys_.pop_front();
       return key;
     }
-    if (input_ended_) {
-      if (deadline < 0) throw RunError("keyboard input ended", "");
-      while (monotonic_now() < deadline) wait_for_input(deadline, false);
-      return std::nullopt;
-    }
-    wait_for_input(deadline, true);
-    if (keys_.empty() && deadline >= 0 && monotonic_now() >= deadline) return std::nullopt;
+    if (input_ended_ && deadline < 0) throw RunError("keyboard input ended", "");
+    if (deadline >= 0 && monotonic_now() >= deadline) return std::nullopt;
+    wait_for_input(deadline);
   }
 }
 
@@ -195,12 +204,22 @@ double RealTerminal::clock_seconds() {
 
 void RealTerminal::sleep(double seconds) {
   const double deadline = monotonic_now() + std::max(seconds, 0.0);
-  while (monotonic_now() < deadline) wait_for_input(deadline, false);
+  while (monotonic_now() < deadline) wait_for_input(deadline);
 }
 
+// A terminal bell is one sound: a tone asked for while the last one still
+// rings is not rung again. A tone asked for with keys typed ahead does not
+// hold them up, so that a paste of refused keys chimes once instead of
+// queueing a chime for each key.
 void RealTerminal::tone(double /*hertz*/, double seconds) {
-  if (out_tty_) write_out("\a");
-  sleep(seconds);
+  take_arrived_input();
+  const double now = monotonic_now();
+  if (now >= bell_ends_) {
+    if (out_tty_) write_out("\a");
+    bell_ends_ = now + std::max(seconds, 0.0);
+  }
+  if (!keys_.empty()) return;
+  while (monotonic_now() < bell_ends_) wait_for_input(bell_ends_);
 }
 
 bool RealTerminal::accepts_display_mode(int mode) { return modes_.count(mode) > 0; }
@@ -211,29 +230,43 @@ void RealTerminal::restore() {
   restore_terminal_now();
 }
 
-void RealTerminal::wait_for_input(double deadline, bool want_input) {
+RealTerminal::Notices RealTerminal::wait_once(double deadline) {
   pollfd fds[2] = {{wake_[0], POLLIN, 0}, {in_fd_, POLLIN, 0}};
-  const nfds_t count = want_input && !input_ended_ ? 2 : 1;
+  const nfds_t count = input_wanted() ? 2 : 1;
   double until = deadline;
-  if (want_input) {
-    if (auto escape = decoder_.deadline()) until = until < 0 ? *escape : std::min(until, *escape);
-  }
+  if (auto escape = decoder_.deadline()) until = until < 0 ? *escape : std::min(until, *escape);
   int timeout_ms = -1;
   if (until >= 0) timeout_ms = std::max(0, static_cast<int>(std::ceil((until - monotonic_now()) * 1000.0)));
+  Notices notices;
   const int ready = poll(fds, count, timeout_ms);
   if (ready > 0) {
-    if (fds[0].revents & POLLIN) on_resize();
     if (count == 2 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) read_input();
+    if (fds[0].revents & POLLIN) {
+      char buffer[64];
+      ssize_t n;
+      while ((n = read(wake_[0], buffer, sizeof buffer)) > 0) {
+        for (ssize_t i = 0; i < n; ++i) {
+          notices.resized |= buffer[i] == resize_notice;
+          notices.continued |= buffer[i] == continue_notice;
+        }
+      }
+    }
   }
-  if (want_input) {
-    decoder_.expire(monotonic_now());
-    take_events();
-  }
+  decoder_.expire(monotonic_now());
+  take_events();
+  return notices;
 }
+
+void RealTerminal::wait_for_input(double deadline) { act_on(wait_once(deadline)); }
+
+void RealTerminal::take_arrived_input() { wait_for_input(monotonic_now()); }
+
+bool RealTerminal::input_wanted() const { return !input_ended_ && keys_.size() < max_queued_keys; }
 
 void RealTerminal::read_input() {
   char buffer[4096];
-  const ssize_t n = read(in_fd_, buffer, sizeof buffer);
+  const std::size_t room = std::min(sizeof buffer, max_queued_keys - keys_.size());
+  const ssize_t n = read(in_fd_, buffer, room);
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
   if (n <= 0) {
     input_ended_ = true;
@@ -250,14 +283,25 @@ void RealTerminal::take_events() {
     if (const int* key = std::get_if<int>(&*event)) {
       if (*key == 3 && in_tty_) raise(SIGINT);  // Ctrl+C
       keys_.push_back(*key);
-    } else {
+    } else if (awaiting_replies_) {
       caps_.take(std::get<TerminalReply>(*event));
     }
   }
 }
 
-void RealTerminal::on_resize() {
-  drain(wake_[0]);
+void RealTerminal::act_on(Notices notices) {
+  if (notices.continued) resume_after_stop();
+  if (notices.any()) fit_and_redraw();
+}
+
+// Back from a stop: the handler put the terminal back for the shell, so
+// raw mode and the modes are taken again; nothing is asked again.
+void RealTerminal::resume_after_stop() {
+  enter_raw_mode();
+  write_out(modes_on_bytes());
+}
+
+void RealTerminal::fit_and_redraw() {
   const Size now = size();
   if (now.columns < SCREEN_COLUMNS || now.rows < SCREEN_ROWS) wait_until_large_enough();
   else redraw();
@@ -271,11 +315,11 @@ void RealTerminal::wait_until_large_enough() {
               "ad almeno 80x25" + "\x1b[3;1H" + "(ora " + std::to_string(now.columns) + "x" +
               std::to_string(now.rows) + ")");
     set_exit_row(4);
-    // Sleeps until the next SIGWINCH; keys typed meanwhile wait in the tty.
-    pollfd fd{wake_[0], POLLIN, 0};
-    while (poll(&fd, 1, -1) <= 0) {
-    }
-    drain(wake_[0]);
+    // Sleeps until the next signal's notice. Keys typed meanwhile are read
+    // (Ctrl+C ends the run) and queued.
+    Notices notices;
+    while (!notices.any()) notices = wait_once(-1);
+    if (notices.continued) resume_after_stop();
   }
   redraw();
 }

@@ -40,17 +40,32 @@ class RealTerminal : public Platform {
     int rows = 25;
   };
 
+  // What the signal handlers reported through the pipe.
+  struct Notices {
+    bool resized = false;
+    bool continued = false;
+    bool any() const { return resized || continued; }
+  };
+
   void enter_raw_mode();
   void ask_terminal();
   void start_screen();
   std::string restore_bytes() const;
+  std::string modes_on_bytes() const;
 
-  // Waiting: poll() on the input and the resize pipe until `deadline`
-  // (monotonic seconds, negative = none) or until input arrives.
-  void wait_for_input(double deadline, bool want_input);
+  // Waiting: poll() on the input and the signal pipe until `deadline`
+  // (monotonic seconds, negative = none) or until input or a notice
+  // arrives. Input is read whenever it arrives, whatever the program waits
+  // for, so that Ctrl+C is seen at once.
+  Notices wait_once(double deadline);
+  void wait_for_input(double deadline);
+  void take_arrived_input();
+  bool input_wanted() const;
   void read_input();
   void take_events();
-  void on_resize();
+  void act_on(Notices notices);
+  void resume_after_stop();
+  void fit_and_redraw();
   void wait_until_large_enough();
   void redraw();
   Size size() const;
@@ -71,7 +86,11 @@ class RealTerminal : public Platform {
   KeyDecoder decoder_;
   std::deque<int> keys_;
   bool input_ended_ = false;
+  // Replies count only while a query of ours waits for them: the same
+  // bytes typed or pasted later are neither keys nor replies.
+  bool awaiting_replies_ = false;
   TerminalCapabilities caps_;
+  double bell_ends_ = 0;  // monotonic time the last bell's tone ends
   std::set<int> modes_;
 
   Renderer renderer_;

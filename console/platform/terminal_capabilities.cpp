@@ -18,11 +18,12 @@ std::string lower_trimmed(const std::string& text) {
   return out;
 }
 
-std::optional<PixelSize> size_from(const std::vector<int>& params, std::size_t height_at, std::size_t width_at) {
+std::optional<PixelSize> size_from(const std::vector<int>& params, std::size_t height_at, std::size_t width_at,
+                                   PixelSize most) {
   if (params.size() <= std::max(height_at, width_at)) return std::nullopt;
   const int height = params[height_at], width = params[width_at];
   if (width <= 0 || height <= 0) return std::nullopt;
-  return PixelSize{width, height};
+  return PixelSize{std::min(width, most.width), std::min(height, most.height)};
 }
 
 PixelSize fit_four_by_three(PixelSize box) {
@@ -44,7 +45,7 @@ void TerminalCapabilities::take(const TerminalReply& reply) {
     case Kind::graphics_attributes:
       // Item 2 (sixel geometry), status 0 (success), width, height.
       if (reply.params.size() >= 4 && reply.params[0] == 2 && reply.params[1] == 0) {
-        if (auto size = size_from(reply.params, 3, 2)) sixel_limit = size;
+        if (auto size = size_from(reply.params, 3, 2, max_area_pixels)) sixel_limit = size;
       }
       break;
     case Kind::keyboard_flags: kitty_keyboard = true; break;
@@ -52,10 +53,10 @@ void TerminalCapabilities::take(const TerminalReply& reply) {
       kitty_graphics = reply.text.find(";OK") != std::string::npos;
       break;
     case Kind::text_area_pixels:
-      if (auto size = size_from(reply.params, 1, 2)) text_area = size;
+      if (auto size = size_from(reply.params, 1, 2, max_area_pixels)) text_area = size;
       break;
     case Kind::cell_pixels:
-      if (auto size = size_from(reply.params, 1, 2)) cell = size;
+      if (auto size = size_from(reply.params, 1, 2, max_cell_pixels)) cell = size;
       break;
   }
 }
@@ -65,7 +66,8 @@ PixelSize sixel_picture_size(const TerminalCapabilities& caps, int rows, int col
   if (caps.cell) {
     cell = *caps.cell;
   } else if (caps.text_area && columns_now > 0 && rows_now > 0) {
-    cell = PixelSize{caps.text_area->width / columns_now, caps.text_area->height / rows_now};
+    cell = PixelSize{std::min(caps.text_area->width / columns_now, max_cell_pixels.width),
+                     std::min(caps.text_area->height / rows_now, max_cell_pixels.height)};
     if (cell.width <= 0 || cell.height <= 0) cell = PixelSize{default_cell_width, default_cell_height};
   }
   PixelSize size = fit_four_by_three(PixelSize{80 * cell.width, rows * cell.height});
@@ -74,6 +76,13 @@ PixelSize sixel_picture_size(const TerminalCapabilities& caps, int rows, int col
                                        std::min(size.height, caps.sixel_limit->height)});
   }
   return size;
+}
+
+bool graphics_string_query_allowed(const char* term, const char* tmux, const char* sty) {
+  const auto set = [](const char* value) { return value != nullptr && *value != '\0'; };
+  if (set(tmux) || set(sty)) return false;
+  const std::string name = term ? term : "";
+  return name.rfind("screen", 0) != 0 && name.rfind("tmux", 0) != 0;
 }
 
 std::set<int> accepted_display_modes(const char* setting, bool output_is_terminal, const char* term) {

@@ -31,6 +31,44 @@ TEST(TerminalCapabilities, RepliesFilled) {
   EXPECT_FALSE(caps.kitty_keyboard);
 }
 
+// Sizes no terminal has are cut to the largest real ones, so that a
+// picture is never sized by a reply out of bounds.
+TEST(TerminalCapabilities, SizesBeyondAnyTerminalAreCut) {
+  TerminalCapabilities caps;
+  caps.take({Kind::cell_pixels, {6, 1000000, 1000000}, ""});
+  caps.take({Kind::text_area_pixels, {4, 1000000, 3000}, ""});
+  caps.take({Kind::graphics_attributes, {2, 0, 1000000, 1000000}, ""});
+  EXPECT_EQ(caps.cell, max_cell_pixels);
+  EXPECT_EQ(caps.text_area, (PixelSize{3000, 16384}));
+  EXPECT_EQ(caps.sixel_limit, max_area_pixels);
+  EXPECT_EQ(sixel_picture_size(caps, 24, 80, 25), (PixelSize{4096, 3072}));
+  TerminalCapabilities area_only;
+  area_only.text_area = max_area_pixels;
+  EXPECT_EQ(sixel_picture_size(area_only, 24, 80, 25), (PixelSize{4096, 3072}));
+}
+
+TEST(TerminalCapabilities, GraphicsStringQueryNotInsideMultiplexers) {
+  struct Case {
+    const char* term;
+    const char* tmux;
+    const char* sty;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"xterm-256color", nullptr, nullptr, true},
+      {"xterm-256color", "", "", true},
+      {"xterm-256color", "/tmp/tmux-0/default,123,0", nullptr, false},  // TERM overridden inside tmux
+      {"screen-256color", nullptr, nullptr, false},
+      {"tmux-256color", nullptr, nullptr, false},
+      {"xterm", nullptr, "1234.pts-0.host", false},
+      {nullptr, nullptr, nullptr, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(graphics_string_query_allowed(c.term, c.tmux, c.sty), c.allowed)
+        << (c.term ? c.term : "(no TERM)") << " " << (c.tmux ? c.tmux : "-") << " " << (c.sty ? c.sty : "-");
+  }
+}
+
 TEST(TerminalCapabilities, SixelPictureKeepsFourByThreeWithinCellsAndLimit) {
   TerminalCapabilities caps;
   EXPECT_EQ(sixel_picture_size(caps, 24, 80, 25), (PixelSize{512, 384}));  // 8x16 cells assumed

@@ -47,6 +47,9 @@ std::vector<std::string> environment_for(const Launch& launch) {
   env["TERM"] = "xterm-256color";
   env["LANG"] = "C.UTF-8";
   env.erase("LC_ALL");
+  // The multiplexer the tests may run in is not the emulator's.
+  env.erase("TMUX");
+  env.erase("STY");
   env["TRAVI_GRAPHICS"] = "none";
   for (const auto& [name, value] : launch.env) {
     if (value.empty()) env.erase(name);
@@ -122,6 +125,48 @@ std::pair<int, std::string> run_command(const std::vector<std::string>& args, bo
   int status = 0;
   waitpid(pid, &status, 0);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
+}
+
+// The child side of Launch::as_job: a shell with job control in a few
+// lines. It runs the program in a process group of its own in the
+// terminal's foreground, takes the terminal back when the job stops, gives
+// it back when told (a byte on `foreground_fd`), and ends as the job ended.
+[[noreturn]] void shell_for_job(char** argv, char** envp, int report_fd, int foreground_fd) {
+  for (int s : {SIGTTOU, SIGTTIN, SIGTSTP}) ::signal(s, SIG_IGN);
+  const pid_t job = fork();
+  if (job == 0) {
+    setpgid(0, 0);
+    tcsetpgrp(0, getpid());
+    for (int s : {SIGTTOU, SIGTTIN, SIGTSTP}) ::signal(s, SIG_DFL);
+    execve(argv[0], argv, envp);
+    _exit(127);
+  }
+  setpgid(job, job);
+  tcsetpgrp(0, job);
+  if (write(report_fd, &job, sizeof job) != sizeof job) _exit(126);
+  for (;;) {
+    int status = 0;
+    if (waitpid(job, &status, WUNTRACED) < 0) {
+      if (errno == EINTR) continue;
+      _exit(126);
+    }
+    if (WIFSTOPPED(status)) {
+      tcsetpgrp(0, getpgrp());
+      const char notice[] = "\r\n[1]+  Stopped\r\n$ ";
+      if (write(1, notice, sizeof notice - 1) < 0) _exit(126);
+      char go = 0;
+      if (read(foreground_fd, &go, 1) != 1) _exit(125);
+      tcsetpgrp(0, job);
+      kill(-job, SIGCONT);
+      continue;
+    }
+    if (WIFSIGNALED(status)) {
+      ::signal(WTERMSIG(status), SIG_DFL);
+      kill(getpid(), WTERMSIG(status));
+      _exit(128 + WTERMSIG(status));
+    }
+    _exit(WEXITSTATUS(status));
+  }
 }
 
 }  // namespace
@@ -214,14 +259,18 @@ Session::Session(const std::string& program, Launch launch) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(launch.rows);
   size.ws_col = static_cast<unsigned short>(launch.columns);
+  int job_report[2] = {-1, -1}, foreground[2] = {-1, -1};
+  if (launch.as_job && (pipe2(job_report, O_CLOEXEC) != 0 || pipe2(foreground, O_CLOEXEC) != 0))
+    throw std::runtime_error("pipe");
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ < 0) throw std::runtime_error("forkpty failed");
   if (pid_ == 0) {
     if (chdir(work_dir_.c_str()) != 0) _exit(126);
     const rlimit no_core{0, 0};  // the crash-signal tests leave no core files
     setrlimit(RLIMIT_CORE, &no_core);
+    // What a shell gives its commands, whatever the test runner ignores.
+    ::signal(SIGXFSZ, SIG_DFL);
     if (launch.file_size_limit != RLIM_INFINITY) {
-      ::signal(SIGXFSZ, SIG_IGN);
       rlimit size{};
       getrlimit(RLIMIT_FSIZE, &size);
       size.rlim_cur = launch.file_size_limit;
@@ -229,9 +278,26 @@ Session::Session(const std::string& program, Launch launch) {
     }
     std::vector<char*> argv = pointers(argv_strings);
     std::vector<char*> envp = pointers(env_strings);
+    if (launch.as_job) {
+      close(job_report[0]);
+      close(foreground[1]);
+      shell_for_job(argv.data(), envp.data(), job_report[1], foreground[0]);
+    }
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
+  program_pid_ = pid_;
+  if (launch.as_job) {
+    close(job_report[1]);
+    close(foreground[0]);
+    foreground_fd_ = foreground[1];
+    pid_t job = -1;
+    const bool reported = read(job_report[0], &job, sizeof job) == sizeof job;
+    close(job_report[0]);
+    if (!reported) throw std::runtime_error("the job did not start");
+    program_pid_ = job;
+  }
+  if (launch.hold_terminal) held_terminal_ = open(ptsname(master_), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
   answers_ = launch.answers;
   bool custom_device_attributes = false;
@@ -243,11 +309,14 @@ Session::Session(const std::string& program, Launch launch) {
 
 Session::~Session() {
   if (!status_ && pid_ > 0) {
+    if (program_pid_ != pid_) kill(program_pid_, SIGKILL);
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
   emulator_.reset();
   if (master_ >= 0) close(master_);
+  if (foreground_fd_ >= 0) close(foreground_fd_);
+  if (held_terminal_ >= 0) close(held_terminal_);
   if (own_work_dir_) {
     std::error_code ignored;
     std::filesystem::remove_all(work_dir_, ignored);
@@ -434,7 +503,32 @@ std::optional<ExitStatus> Session::wait_exit(double timeout) {
   return status_;
 }
 
-void Session::signal(int sig) { kill(pid_, sig); }
+void Session::signal(int sig) { kill(program_pid_, sig); }
+
+bool Session::stopped() const {
+  std::FILE* f = std::fopen(("/proc/" + std::to_string(program_pid_) + "/stat").c_str(), "r");
+  if (!f) return false;
+  char line[1024] = {};
+  const std::size_t n = std::fread(line, 1, sizeof line - 1, f);
+  std::fclose(f);
+  // "pid (name) state ...": the name may hold blanks and parentheses.
+  const char* close = std::strrchr(line, ')');
+  return n > 0 && close && (close[2] == 'T' || close[2] == 't');
+}
+
+void Session::foreground() {
+  const char go = 'g';
+  if (foreground_fd_ < 0 || write(foreground_fd_, &go, 1) != 1) throw std::runtime_error("no job to continue");
+}
+
+std::string Session::left_input() const {
+  std::string left;
+  char buffer[4096];
+  ssize_t n;
+  while (held_terminal_ >= 0 && (n = read(held_terminal_, buffer, sizeof buffer)) > 0)
+    left.append(buffer, static_cast<std::size_t>(n));
+  return left;
+}
 
 void Session::resize(int rows, int columns) {
   vterm_set_size(emulator_->vt, rows, columns);
@@ -446,7 +540,7 @@ void Session::resize(int rows, int columns) {
   ioctl(master_, TIOCSWINSZ, &size);
 }
 
-pid_t Session::pid() const { return pid_; }
+pid_t Session::pid() const { return program_pid_; }
 
 termios Session::tty_modes() const {
   termios modes{};
@@ -514,6 +608,12 @@ std::vector<std::string> TmuxSession::capture() const {
     start = end + 1;
   }
   return lines;
+}
+
+std::string TmuxSession::pane_title() const {
+  std::string title = tmux({"display-message", "-p", "-t", "0", "#{pane_title}"});
+  if (!title.empty() && title.back() == '\n') title.pop_back();
+  return title;
 }
 
 bool TmuxSession::wait_for_text(const std::string& text, double timeout) {

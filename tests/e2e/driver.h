@@ -33,10 +33,21 @@ struct Launch {
   // the first string (a query), the second is sent back. A DA1 reply given
   // here ("\x1b[c") replaces the emulator's own.
   std::vector<std::pair<std::string, std::string>> answers;
-  // Largest file the program may write (RLIMIT_FSIZE, SIGXFSZ ignored, so
-  // that a write past it fails with EFBIG): a full disk that holds for
-  // root as well. RLIM_INFINITY: no limit of our own.
+  // Largest file the program may write (RLIMIT_FSIZE): a full disk that
+  // holds for root as well. The program starts with SIGXFSZ at its default
+  // action, as from a shell: a write past the limit kills it unless it
+  // takes care of the signal itself. RLIM_INFINITY: no limit of our own.
   rlim_t file_size_limit = RLIM_INFINITY;
+  // Runs the program as a job of a shell with job control: in a process
+  // group of its own in the terminal's foreground, under a small shell that
+  // takes the terminal back when the job stops (writing "[1]+  Stopped")
+  // and gives it back on foreground(). Without it the program's group is
+  // orphaned and the kernel discards the stop signals sent to it.
+  bool as_job = false;
+  // The terminal's far end stays open as a shell's would, so that what
+  // the program leaves in the terminal's input can be read afterwards
+  // (left_input).
+  bool hold_terminal = false;
 };
 
 struct ScreenCell {
@@ -98,6 +109,12 @@ class Session {
   // The process.
   std::optional<ExitStatus> wait_exit(double timeout = 5);
   void signal(int sig);
+  // Launch::as_job: whether the program is stopped, and `fg`.
+  bool stopped() const;
+  void foreground();
+  // Launch::hold_terminal: what is left unread in the terminal's input
+  // once the program has ended, as the shell would read it.
+  std::string left_input() const;
   // Resizes the pty (the program gets SIGWINCH) and the emulator.
   void resize(int rows, int columns);
   pid_t pid() const;
@@ -118,6 +135,9 @@ class Session {
   int master_ = -1;
   pid_t pid_ = -1;
   std::optional<ExitStatus> status_;
+  pid_t program_pid_ = -1;  // pid_ itself, or the job under the shell
+  int foreground_fd_ = -1;  // as_job: a byte written here is `fg`
+  int held_terminal_ = -1;
   std::filesystem::path work_dir_;
   bool own_work_dir_ = false;
   std::string output_;
@@ -135,6 +155,7 @@ class TmuxSession {
 
   void send_keys(const std::vector<std::string>& tmux_keys);  // "4", "Enter", "F9"
   std::vector<std::string> capture() const;  // 25 lines, trailing blanks kept
+  std::string pane_title() const;
   bool wait_for_text(const std::string& text, double timeout = 5);
   // The program's exit code once it has ended.
   std::optional<int> wait_exit(double timeout = 5);

@@ -18,185 +18,12 @@
 #include <vector>
 
 #include "tests/e2e/driver.h"
+#include "tests/e2e/scenarios.h"
 
 namespace travi::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-const char* const bottom_prompt = "INSERIRE IL NUMERO ORDINE DEL PROGRAMMA DESIDERATO";
-const char* const enlarge = "Ingrandire il terminale";
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void write_file(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-fs::path source_file(const std::string& relative) {
-  return fs::path(__FILE__).parent_path().parent_path().parent_path() / relative;
-}
-
-const std::string lorvante_beam = read_file(source_file("lorvante/testdata/example_beam.dat"));
-const std::string mirdasco_beam = read_file(source_file("mirdasco/testdata/two_spans.dat"));
-
-// Names of the files in `folder`, sorted: a temporary left beside a data
-// file shows here.
-std::vector<std::string> listing(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-// A working folder of the test's own, so that its files can be listed
-// after the program has gone.
-struct Folder {
-  Folder() {
-    char pattern[] = "/tmp/travi-faults-XXXXXX";
-    path = mkdtemp(pattern);
-  }
-  ~Folder() {
-    std::error_code ignored;
-    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ignored);
-    for (const auto& entry : fs::directory_iterator(path, ignored))
-      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(path, ignored);
-  }
-  Launch launch() const {
-    Launch l;
-    l.work_dir = path;
-    return l;
-  }
-  fs::path path;
-};
-
-void expect_terminal_restored(const Session& session) {
-  const termios modes = session.tty_modes();
-  EXPECT_TRUE(modes.c_lflag & ECHO);
-  EXPECT_TRUE(modes.c_lflag & ICANON);
-  EXPECT_TRUE(modes.c_lflag & ISIG);
-  EXPECT_TRUE(modes.c_oflag & OPOST);
-  EXPECT_TRUE(session.cursor().visible);
-  const std::string& out = session.output();
-  EXPECT_GT(out.rfind("\x1b[>4;0m"), out.rfind("\x1b[>4;2m")) << "extended keys left on";
-  EXPECT_GT(out.rfind("\x1b[?25h"), out.rfind("\x1b[?25l")) << "cursor left hidden";
-}
-
-// The run ended with the error report naming `fault`, status 1, and the
-// terminal as it was.
-void expect_error_end(Session& session, const std::string& fault) {
-  const auto status = session.wait_exit(10);
-  ASSERT_TRUE(status) << "still running:\n" << session.screen_text();
-  EXPECT_TRUE(status->exited) << "killed by signal " << status->signal;
-  EXPECT_EQ(status->code, 1);
-  const std::string& out = session.output();
-  const std::size_t report = out.rfind(": error: ");
-  ASSERT_NE(report, std::string::npos) << "no error report:\n" << session.screen_text();
-  EXPECT_NE(out.find(fault, report), std::string::npos) << out.substr(report, 200);
-  expect_terminal_restored(session);
-}
-
-void expect_signal_end(Session& session, int sig) {
-  const auto status = session.wait_exit(10);
-  ASSERT_TRUE(status) << "still running:\n" << session.screen_text();
-  EXPECT_TRUE(status->exited) << "killed by signal " << status->signal;
-  EXPECT_EQ(status->code, 128 + sig);
-  expect_terminal_restored(session);
-}
-
-// ---- LORVANTE ------------------------------------------------------------
-
-::testing::AssertionResult shows(Session& session, const std::string& text, int row = 0, double timeout = 5) {
-  if (session.wait_for_text(text, timeout, row)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "\"" << text << "\" not shown:\n" << session.screen_text();
-}
-
-// Choice 3 up to the second name, typed but not yet confirmed.
-void lorvante_names(Session& lorvante, const std::string& data, const std::string& report) {
-  ASSERT_TRUE(shows(lorvante, bottom_prompt, 24, 10));
-  lorvante.type("3");
-  ASSERT_TRUE(shows(lorvante, "Nome del file che contiene i dati", 10));
-  lorvante.type(data);
-  lorvante.press("Enter");
-  ASSERT_TRUE(shows(lorvante, "CON=schermo, PRN=stampante, oppure nome di un file", 14));
-  lorvante.type(report);
-}
-
-void lorvante_solve(Session& lorvante, const std::string& data, const std::string& report) {
-  lorvante_names(lorvante, data, report);
-  lorvante.press("Enter");
-}
-
-// Choice 2: the beam loaded from `old_name` and stored under `new_name`
-// through the five pages.
-void lorvante_store(Session& lorvante, const std::string& old_name, const std::string& new_name) {
-  ASSERT_TRUE(shows(lorvante, bottom_prompt, 24, 10));
-  lorvante.type("2");
-  ASSERT_TRUE(shows(lorvante, "INDICAZIONI SUI FILES", 3));
-  lorvante.type("SI");
-  lorvante.press("Enter");
-  lorvante.type(old_name);
-  lorvante.press("Enter");
-  lorvante.type(new_name);
-  lorvante.press("F9");
-  for (const char* heading : {"DATI GEOMETRICI ED ELASTICI", "NUMERAZIONE DEI PILASTRI", "LUCI CAMPATE"}) {
-    ASSERT_TRUE(shows(lorvante, heading, 3));
-    lorvante.press("PgDn");
-  }
-  ASSERT_TRUE(shows(lorvante, "Carico distribuito", 1));
-  lorvante.press("PgDn");
-  ASSERT_TRUE(shows(lorvante, "FORZE E MOMENTI CONCENTRATI", 3));
-  lorvante.press("PgDn");
-}
-
-// A graphics frame, drawn in braille cells, written after byte `from`.
-::testing::AssertionResult picture_shown(Session& session, std::size_t from, double timeout = 10) {
-  auto braille = [&] {
-    const std::string& out = session.output();
-    for (std::size_t at = out.find('\xe2', from); at != std::string::npos; at = out.find('\xe2', at + 1)) {
-      const unsigned char next = at + 1 < out.size() ? out[at + 1] : 0;
-      if (next >= 0xa0 && next <= 0xa3) return true;
-    }
-    return false;
-  };
-  if (session.wait_until(braille, timeout)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "no picture:\n" << session.screen_text();
-}
-
-// ---- MIRDASCO ------------------------------------------------------------
-
-void mirdasco_settings(Session& mirdasco, const std::string& results, const std::string& diagrams) {
-  ASSERT_TRUE(shows(mirdasco, "Quale sistema di misura vuoi utilizzare ?", 0, 10));
-  for (const std::string& answer : {std::string("1"), results, diagrams}) {
-    mirdasco.type(answer);
-    mirdasco.press("Enter");
-  }
-  ASSERT_TRUE(shows(mirdasco, "pag.1", 25));
-}
-
-// Page 1: load `load_name` (if not empty), store under `save_name` (if not
-// empty); the key that leaves the page is not pressed.
-void mirdasco_page_one(Session& mirdasco, const std::string& load_name, const std::string& save_name) {
-  mirdasco.type(load_name.empty() ? "no" : "si");
-  mirdasco.press("Enter");
-  mirdasco.type(load_name);
-  mirdasco.press("Enter");
-  mirdasco.type(save_name.empty() ? "no" : "si");
-  mirdasco.press("Enter");
-  mirdasco.type(save_name);
-}
-
-// Pages 2 to 5 left at once with PgDn.
-void mirdasco_pages_through(Session& mirdasco) {
-  for (int page = 2; page <= 5; ++page) {
-    ASSERT_TRUE(shows(mirdasco, "pag." + std::to_string(page), 25));
-    mirdasco.press("PgDn");
-  }
-}
 
 // ---- Full disks, read-only folders, printers ----------------------------
 
@@ -204,7 +31,7 @@ TEST(Faults, AReportOnAFullDeviceEndsWithTheErrorReport) {
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
   {
     Folder folder;
-    write_file(folder.path / "beam.dat", lorvante_beam);
+    write_file(folder.path / "beam.dat", lorvante_beam());
     Session lorvante("lorvante", folder.launch());
     lorvante_solve(lorvante, "beam.dat", "/dev/full");
     expect_error_end(lorvante, "No space left on device: /dev/full");
@@ -252,7 +79,7 @@ TEST_P(StoreFaults, LorvanteKeepsTheStoredBeam) {
   const StoreFault& c = GetParam();
   if (c.read_only_folder && geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   Folder folder;
-  write_file(folder.path / "beam.dat", lorvante_beam);
+  write_file(folder.path / "beam.dat", lorvante_beam());
   Launch launch = folder.launch();
   if (!c.read_only_folder) launch.file_size_limit = 16;
   Session lorvante("lorvante", launch);
@@ -261,7 +88,7 @@ TEST_P(StoreFaults, LorvanteKeepsTheStoredBeam) {
   lorvante_store(lorvante, "beam.dat", "beam.dat");
   expect_error_end(lorvante, std::string(c.fault) + ": beam.dat");
   chmod(folder.path.c_str(), 0755);
-  EXPECT_EQ(read_file(folder.path / "beam.dat"), lorvante_beam);
+  EXPECT_EQ(read_file(folder.path / "beam.dat"), lorvante_beam());
   EXPECT_EQ(listing(folder.path), std::vector<std::string>{"beam.dat"});
 }
 
@@ -269,7 +96,7 @@ TEST_P(StoreFaults, MirdascoKeepsTheStoredBeam) {
   const StoreFault& c = GetParam();
   if (c.read_only_folder && geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   Folder folder;
-  write_file(folder.path / "trave.dat", mirdasco_beam);
+  write_file(folder.path / "trave.dat", mirdasco_beam());
   Launch launch = folder.launch();
   if (!c.read_only_folder) launch.file_size_limit = 16;
   Session mirdasco("mirdasco", launch);
@@ -280,7 +107,7 @@ TEST_P(StoreFaults, MirdascoKeepsTheStoredBeam) {
   mirdasco_pages_through(mirdasco);
   expect_error_end(mirdasco, std::string(c.fault) + ": trave.dat");
   chmod(folder.path.c_str(), 0755);
-  EXPECT_EQ(read_file(folder.path / "trave.dat"), mirdasco_beam);
+  EXPECT_EQ(read_file(folder.path / "trave.dat"), mirdasco_beam());
   EXPECT_EQ(listing(folder.path), std::vector<std::string>{"trave.dat"});
 }
 
@@ -289,12 +116,25 @@ INSTANTIATE_TEST_SUITE_P(Disk, StoreFaults,
                                            StoreFault{"ReadOnlyFolder", "Permission denied", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A report past the file-size limit fails like one on a full disk: the
+// error report, not a silent death by SIGXFSZ with the terminal raw.
+TEST(Faults, AReportPastTheFileSizeLimitEndsWithTheErrorReport) {
+  Folder folder;
+  write_file(folder.path / "beam.dat", lorvante_beam());
+  Launch launch = folder.launch();
+  launch.file_size_limit = 512;
+  Session lorvante("lorvante", launch);
+  lorvante_solve(lorvante, "beam.dat", "report.txt");
+  expect_error_end(lorvante, "File too large: report.txt");
+  EXPECT_EQ(fs::file_size(folder.path / "report.txt"), 512u);
+}
+
 // A data file name that leads to a device: the bytes go to the device (here
 // a full one) and the name stays what it was.
 TEST(Faults, ADataFileOnAFullDeviceIsWrittenInPlace) {
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
   Folder folder;
-  write_file(folder.path / "beam.dat", lorvante_beam);
+  write_file(folder.path / "beam.dat", lorvante_beam());
   fs::create_symlink("/dev/full", folder.path / "full");
   Session lorvante("lorvante", folder.launch());
   lorvante_store(lorvante, "beam.dat", "full");
@@ -319,7 +159,7 @@ TEST_P(PrinterFaults, EndTheRunWithTheErrorReport) {
   const PrinterFault& c = GetParam();
   {
     Folder folder;
-    write_file(folder.path / "beam.dat", lorvante_beam);
+    write_file(folder.path / "beam.dat", lorvante_beam());
     Launch launch = folder.launch();
     launch.env = {{"TRAVI_PRINTER", c.setting}};
     Session lorvante("lorvante", launch);
@@ -365,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Faults, ADataFileRemovedAfterItsNameWasGiven) {
   {
     Folder folder;
-    write_file(folder.path / "beam.dat", lorvante_beam);
+    write_file(folder.path / "beam.dat", lorvante_beam());
     Session lorvante("lorvante", folder.launch());
     lorvante_names(lorvante, "beam.dat", "report.txt");
     lorvante.settle();
@@ -376,7 +216,7 @@ TEST(Faults, ADataFileRemovedAfterItsNameWasGiven) {
   }
   {
     Folder folder;
-    write_file(folder.path / "trave.dat", mirdasco_beam);
+    write_file(folder.path / "trave.dat", mirdasco_beam());
     Session mirdasco("mirdasco", folder.launch());
     mirdasco_settings(mirdasco, "CON", "CON");
     mirdasco_page_one(mirdasco, "trave.dat", "");
@@ -469,7 +309,7 @@ void expect_screen_comes_back(Session& session, int rows, int columns) {
 
 TEST(Resize, LorvanteMenuFieldAndDiagram) {
   Folder folder;
-  write_file(folder.path / "beam.dat", lorvante_beam);
+  write_file(folder.path / "beam.dat", lorvante_beam());
   Launch launch = folder.launch();
   launch.env = {{"TRAVI_GRAPHICS", "2"}};  // diagrams in braille cells
   Session lorvante("lorvante", launch);
@@ -524,7 +364,7 @@ TEST(Resize, MirdascoQuestionAndPageField) {
 // picture comes back whole.
 TEST(Resize, MirdascoDiagram) {
   Folder folder;
-  write_file(folder.path / "trave.dat", mirdasco_beam);
+  write_file(folder.path / "trave.dat", mirdasco_beam());
   Launch launch = folder.launch();
   launch.env = {{"TRAVI_GRAPHICS", "2"}};
   Session mirdasco("mirdasco", launch);
@@ -548,7 +388,7 @@ TEST_P(EndingSignals, LorvanteWhileEditingAndDuringADiagram) {
   const int sig = GetParam();
   {
     Folder folder;
-    write_file(folder.path / "beam.dat", lorvante_beam);
+    write_file(folder.path / "beam.dat", lorvante_beam());
     Session lorvante("lorvante", folder.launch());
     ASSERT_TRUE(shows(lorvante, bottom_prompt, 24, 10));
     lorvante.type("2");
@@ -560,12 +400,12 @@ TEST_P(EndingSignals, LorvanteWhileEditingAndDuringADiagram) {
     lorvante.settle();
     lorvante.signal(sig);
     expect_signal_end(lorvante, sig);
-    EXPECT_EQ(read_file(folder.path / "beam.dat"), lorvante_beam);
+    EXPECT_EQ(read_file(folder.path / "beam.dat"), lorvante_beam());
     EXPECT_EQ(listing(folder.path), std::vector<std::string>{"beam.dat"});
   }
   {
     Folder folder;
-    write_file(folder.path / "beam.dat", lorvante_beam);
+    write_file(folder.path / "beam.dat", lorvante_beam());
     Launch launch = folder.launch();
     launch.env = {{"TRAVI_GRAPHICS", "2"}};
     Session lorvante("lorvante", launch);
@@ -576,7 +416,7 @@ TEST_P(EndingSignals, LorvanteWhileEditingAndDuringADiagram) {
     lorvante.settle();
     lorvante.signal(sig);
     expect_signal_end(lorvante, sig);
-    EXPECT_EQ(read_file(folder.path / "beam.dat"), lorvante_beam);
+    EXPECT_EQ(read_file(folder.path / "beam.dat"), lorvante_beam());
     // The report was written before the diagram; the signal must not lose it.
     EXPECT_NE(read_file(folder.path / "report.txt").find("SOLLECITAZIONI E DEFORMAZIONI"), std::string::npos);
   }
@@ -586,7 +426,7 @@ TEST_P(EndingSignals, MirdascoWhileEditingAndDuringADiagram) {
   const int sig = GetParam();
   {
     Folder folder;
-    write_file(folder.path / "trave.dat", mirdasco_beam);
+    write_file(folder.path / "trave.dat", mirdasco_beam());
     Session mirdasco("mirdasco", folder.launch());
     mirdasco_settings(mirdasco, "CON", "CON");
     mirdasco_page_one(mirdasco, "trave.dat", "trave.dat");
@@ -596,12 +436,12 @@ TEST_P(EndingSignals, MirdascoWhileEditingAndDuringADiagram) {
     mirdasco.settle();
     mirdasco.signal(sig);
     expect_signal_end(mirdasco, sig);
-    EXPECT_EQ(read_file(folder.path / "trave.dat"), mirdasco_beam);
+    EXPECT_EQ(read_file(folder.path / "trave.dat"), mirdasco_beam());
     EXPECT_EQ(listing(folder.path), std::vector<std::string>{"trave.dat"});
   }
   {
     Folder folder;
-    write_file(folder.path / "trave.dat", mirdasco_beam);
+    write_file(folder.path / "trave.dat", mirdasco_beam());
     Launch launch = folder.launch();
     launch.env = {{"TRAVI_GRAPHICS", "2"}};
     Session mirdasco("mirdasco", launch);
@@ -618,7 +458,10 @@ TEST_P(EndingSignals, MirdascoWhileEditingAndDuringADiagram) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EndingSignals, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
+// Every signal whose default action would end the program.
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignals,
+                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+                                           SIGPROF, SIGXCPU),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 }  // namespace

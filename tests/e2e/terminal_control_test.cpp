@@ -1,0 +1,175 @@
+// The user keeps control of the terminal whatever arrives: job-control
+// stops and continues, Ctrl+C behind a flood of keys or under the request
+// to enlarge the terminal, keys typed ahead of the end, replies typed long
+// after any query, and a multiplexer that takes strings for titles.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <termios.h>
+
+#include <string>
+
+#include "tests/e2e/driver.h"
+#include "tests/e2e/scenarios.h"
+
+namespace travi::e2e {
+namespace {
+
+// ---- Stop and continue -----------------------------------------------------
+
+class Stops : public ::testing::TestWithParam<int> {};
+
+// The shell gets its terminal back before the program stops; after `fg`
+// the program takes the terminal again, asks it nothing, redraws the whole
+// screen over what the shell wrote, and takes a key at once.
+TEST_P(Stops, PutTheTerminalBackAndTakeItAgainOnForeground) {
+  Launch launch;
+  launch.as_job = true;
+  Session lorvante("lorvante", launch);
+  ASSERT_TRUE(shows(lorvante, bottom_prompt, 24, 10));
+  lorvante.settle();
+  const std::string before = lorvante.screen_text();
+  lorvante.signal(GetParam());
+  ASSERT_TRUE(lorvante.wait_until([&] { return lorvante.stopped(); })) << "not stopped";
+  ASSERT_TRUE(shows(lorvante, "Stopped"));
+  expect_terminal_restored(lorvante);
+
+  const std::size_t stopped_at = lorvante.output().size();
+  lorvante.foreground();
+  ASSERT_TRUE(lorvante.wait_until([&] { return lorvante.screen_text() == before; }))
+      << "before:\n" << before << "\nafter:\n" << lorvante.screen_text();
+  const termios modes = lorvante.tty_modes();
+  EXPECT_FALSE(modes.c_lflag & (ECHO | ICANON | ISIG));
+  const std::string& out = lorvante.output();
+  EXPECT_NE(out.find("\x1b[>4;2m", stopped_at), std::string::npos) << "extended keys not taken again";
+  EXPECT_NE(out.find("\x1b[?7l", stopped_at), std::string::npos) << "autowrap left on";
+  EXPECT_EQ(out.find("\x1b[c", stopped_at), std::string::npos) << "the terminal asked again";
+
+  lorvante.type("4");
+  const auto status = lorvante.wait_exit(5);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->code, 0);
+  EXPECT_EQ(lorvante.text_at(12, 32, 18), "FINE  ELABORAZIONE");
+}
+
+INSTANTIATE_TEST_SUITE_P(JobControl, Stops, ::testing::Values(SIGTSTP, SIGTTIN, SIGTTOU),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+TEST(Stops, APictureIsDrawnAgainOnForeground) {
+  Folder folder;
+  write_file(folder.path / "beam.dat", lorvante_beam());
+  Launch launch = folder.launch();
+  launch.as_job = true;
+  launch.env = {{"TRAVI_GRAPHICS", "2"}};  // diagrams in braille cells
+  Session lorvante("lorvante", launch);
+  lorvante_names(lorvante, "beam.dat", "report.txt");
+  const std::size_t before = lorvante.output().size();
+  lorvante.press("Enter");
+  ASSERT_TRUE(picture_shown(lorvante, before));
+  lorvante.settle();
+  lorvante.signal(SIGTSTP);
+  ASSERT_TRUE(lorvante.wait_until([&] { return lorvante.stopped(); })) << "not stopped";
+  ASSERT_TRUE(shows(lorvante, "Stopped"));
+  const std::size_t stopped_at = lorvante.output().size();
+  lorvante.foreground();
+  ASSERT_TRUE(picture_shown(lorvante, stopped_at));
+  lorvante.press("Enter");  // the next diagram: keys are taken again
+  ASSERT_TRUE(picture_shown(lorvante, lorvante.output().size()));
+}
+
+// ---- Ctrl+C and floods of keys ----------------------------------------------
+
+// A paste of refused keys chimes once, not once a key: the menu answers
+// the key after it at once, and Ctrl+C behind it ends the run at once.
+TEST(Floods, RefusedKeysDoNotQueueTheirChimes) {
+  for (const bool interrupt : {false, true}) {
+    Session lorvante("lorvante");
+    ASSERT_TRUE(shows(lorvante, bottom_prompt, 24, 10));
+    lorvante.settle();
+    lorvante.send(std::string(100, 'x'));
+    ASSERT_TRUE(lorvante.wait_until([&] { return lorvante.bells() > 0; }));
+    lorvante.send(interrupt ? key_bytes("CtrlC") : "4");
+    // One chime of 0.27 s a key would take 27 s.
+    const auto status = lorvante.wait_exit(2);
+    ASSERT_TRUE(status) << "still running after 2 s, " << lorvante.bells() << " bells";
+    EXPECT_TRUE(status->exited);
+    EXPECT_EQ(status->code, interrupt ? 128 + SIGINT : 0);
+    EXPECT_LE(lorvante.bells(), 6);
+    expect_terminal_restored(lorvante);
+  }
+}
+
+TEST(Floods, CtrlCEndsTheRunWhileTheTerminalIsTooSmall) {
+  Session lorvante("lorvante");
+  ASSERT_TRUE(shows(lorvante, bottom_prompt, 24, 10));
+  lorvante.resize(20, 60);
+  ASSERT_TRUE(shows(lorvante, enlarge));
+  lorvante.press("CtrlC");
+  expect_signal_end(lorvante, SIGINT);
+}
+
+// Keys typed while the program could not read them were meant for it: the
+// shell after it never reads them.
+TEST(Floods, KeysTypedAheadNeverReachTheShell) {
+  Launch launch;
+  launch.hold_terminal = true;
+  Session lorvante("lorvante", launch);
+  ASSERT_TRUE(shows(lorvante, bottom_prompt, 24, 10));
+  lorvante.signal(SIGSTOP);
+  ASSERT_TRUE(lorvante.wait_until([&] { return lorvante.stopped(); }));
+  lorvante.type("rm -rf typed-ahead\r");
+  lorvante.signal(SIGTERM);  // pending until it runs again
+  lorvante.signal(SIGCONT);
+  expect_signal_end(lorvante, SIGTERM);
+  EXPECT_EQ(lorvante.left_input(), "");
+}
+
+// ---- Terminal replies ----------------------------------------------------------
+
+// The raster attributes of the last sixel picture written: "1;1;W;H".
+std::string last_picture_size(const std::string& out) {
+  const std::size_t picture = out.rfind("\x1bP");
+  if (picture == std::string::npos) return "";
+  const std::size_t raster = out.find('"', picture);
+  const std::size_t end = out.find('#', raster);
+  if (raster == std::string::npos || end == std::string::npos) return "";
+  return out.substr(raster + 1, end - raster - 1);
+}
+
+// A cell-size reply typed at the menu, long after the start-up queries,
+// changes nothing: the diagram has the size of the terminal's own answers.
+TEST(TerminalReplies, AReplyTypedLaterIsNoReply) {
+  Folder folder;
+  write_file(folder.path / "beam.dat", lorvante_beam());
+  Launch launch = folder.launch();
+  launch.env = {{"TRAVI_GRAPHICS", "auto"}};
+  launch.answers = {{"\x1b[c", "\x1b[?62;4;22c"}};  // sixel, no pixel sizes
+  Session lorvante("lorvante", launch);
+  ASSERT_TRUE(shows(lorvante, bottom_prompt, 24, 10));
+  const std::string opening = last_picture_size(lorvante.output());
+  EXPECT_EQ(opening, "1;1;512;384");
+  lorvante.send("\x1b[6;40;20t");
+  lorvante.settle();
+  EXPECT_EQ(lorvante.bells(), 0);
+  lorvante_solve(lorvante, "beam.dat", "report.txt");
+  const std::size_t before = lorvante.output().size();
+  ASSERT_TRUE(lorvante.wait_until([&] { return lorvante.output().find("\x1b\\", before) != std::string::npos; }, 10));
+  EXPECT_EQ(last_picture_size(lorvante.output()), opening);
+}
+
+// ---- Multiplexers ----------------------------------------------------------------
+
+// tmux takes an APC string for the pane's title: the graphics query is not
+// sent there, and the title stays what it was.
+TEST(Tmux, ThePaneTitleStaysAsItWas) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  TmuxSession lorvante("lorvante");
+  ASSERT_TRUE(lorvante.wait_for_text(bottom_prompt));
+  EXPECT_EQ(lorvante.pane_title().find("Gi="), std::string::npos) << lorvante.pane_title();
+  lorvante.send_keys({"4"});
+  EXPECT_EQ(lorvante.wait_exit(5), 0);
+  EXPECT_EQ(lorvante.pane_title().find("Gi="), std::string::npos) << lorvante.pane_title();
+}
+
+}  // namespace
+}  // namespace travi::e2e
