@@ -7,7 +7,7 @@ file(GLOB travi_drawing_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/draw
 list(FILTER travi_drawing_sources EXCLUDE REGEX "_test\\.cpp$")
 add_library(travi_drawing STATIC ${travi_drawing_sources})
 target_include_directories(travi_drawing PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(travi_drawing PUBLIC PkgConfig::CAIRO_PANGO)
+target_link_libraries(travi_drawing PUBLIC engine PkgConfig::CAIRO_PANGO)
 
 file(GLOB travi_drawing_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/drawing*_test.cpp
      ${CMAKE_CURRENT_LIST_DIR}/sheet*_test.cpp)

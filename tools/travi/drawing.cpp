@@ -4,6 +4,7 @@
 
 #include "tools/travi/drawing_curves.h"
 #include "tools/travi/drawing_output.h"
+#include "tools/travi/drawing_smooth.h"
 
 namespace travi::drawing {
 namespace {
@@ -30,11 +31,11 @@ void fill_envelope(Panel& panel, const EnvelopeCurves& curves) {
 
 void draw_results(const engine::Model& model, const engine::Results& results, const std::string& prefix,
                   Formats formats) {
-  write(beam_picture(model, result_panels(model, results), FILE_WIDTH), prefix, formats);
+  write(beam_picture(model, result_panels(model, smooth_results(model, results)), FILE_WIDTH), prefix, formats);
 }
 
 std::string results_svg(const engine::Model& model, const engine::Results& results, double width) {
-  return picture_svg(beam_picture(model, result_panels(model, results), width));
+  return picture_svg(beam_picture(model, result_panels(model, smooth_results(model, results)), width));
 }
 
 void draw_envelope(const engine::Model& model, const Envelope& envelope, const std::string& prefix,

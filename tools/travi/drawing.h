@@ -12,11 +12,10 @@
 //
 // writes PREFIX.svg and PREFIX.pdf. The curves pass through the results'
 // evenly spaced points, each span's extremes and the top-level "at"
-// sections; a model solved with "points_per_span": 0 is drawn with
-// straight lines between those, so solve the model for the drawing with
-// some 40 points per span or more for smooth curves (the values written
-// beside the curves do not depend on it). A file that cannot be written
-// throws std::runtime_error with a message naming it.
+// sections; a model with fewer than 48 points per span (a sweep's 0, the
+// default 10) is solved again for the drawing with 48, so that the curves
+// are smooth (the values written beside them are the same). A file that
+// cannot be written throws std::runtime_error with a message naming it.
 //
 // In the SVG every part a reader may look for is a <g> with an id, a class
 // and, where it has one, its text in data-text and <title>: "support pin"

@@ -25,7 +25,7 @@ inline engine::Model every_kind_beam() {
              {LoadType::point, 0, 20, 0, 0, 2},     {LoadType::couple, 1, 8, 0, 0, 1.5},
              {LoadType::node_point, 2, 15, 0, 0, 0}, {LoadType::node_couple, 1, -4, 0, 0, 0},
              {LoadType::settlement, 1, 0.01, 0, 0, 0}};
-  m.points_per_span = 8;
+  m.points_per_span = 48;  // enough for the drawing: these results are not solved again
   return m;
 }
 

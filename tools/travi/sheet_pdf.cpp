@@ -1,0 +1,183 @@
+// The sheet on A4 pages: the content flows down the page, a table that
+// does not fit goes on over the next page under its header again, the
+// drawing has a page of its own, and every page is numbered "i / n" once
+// the number of pages is known.
+#include <cairo-pdf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <stdexcept>
+
+#include "tools/travi/drawing_curves.h"
+#include "tools/travi/drawing_smooth.h"
+#include "tools/travi/sheet_layout.h"
+#include "tools/travi/sheet_pdf.h"
+
+namespace travi::sheet {
+namespace {
+
+using drawing::Align;
+using drawing::Baseline;
+using drawing::Canvas;
+using drawing::Font;
+
+constexpr double PAGE_WIDTH = 595.276, PAGE_HEIGHT = 841.89;  // A4 in points
+constexpr double MARGIN = 48, FOOTER = 28;
+constexpr double LEFT = MARGIN, RIGHT = PAGE_WIDTH - MARGIN, TOP = MARGIN, BOTTOM = PAGE_HEIGHT - MARGIN;
+constexpr double WIDTH = RIGHT - LEFT;
+const Font TITLE{15, true}, HEADING{12, true}, TABLE_TITLE{9.5, true}, LABEL{8, true}, TEXT{8};
+const Font FOOTER_FONT{7.5, false, false, drawing::colours::grey};
+constexpr int MIN_ROWS_ON_A_PAGE = 3;
+
+using Item = std::function<void(Canvas&)>;
+
+class Flow {
+ public:
+  explicit Flow(Canvas& canvas) : canvas_(canvas) { new_page(); }
+  Canvas& canvas() { return canvas_; }
+  double y() const { return y_; }
+  double room() const { return BOTTOM - FOOTER - y_; }
+  void new_page() {
+    pages_.emplace_back();
+    y_ = TOP;
+  }
+  void need(double height) {
+    if (height > room() && y_ > TOP) new_page();
+  }
+  void add(Item item, double height) {
+    pages_.back().push_back(std::move(item));
+    y_ += height;
+  }
+  const std::vector<std::vector<Item>>& pages() const { return pages_; }
+
+ private:
+  Canvas& canvas_;
+  std::vector<std::vector<Item>> pages_;
+  double y_ = TOP;
+};
+
+void title_block(Flow& flow, const Content& content) {
+  const double row = 14, label_width = 64, top = flow.y();
+  const double height = row * static_cast<double>(content.title_block.size()) + 36;
+  flow.add(
+      [content, top, row, label_width](Canvas& c) {
+        c.text({LEFT, top}, "Calculation sheet", TITLE);
+        const double box_top = top + 24;
+        const double box_bottom = box_top + row * static_cast<double>(content.title_block.size()) + 6;
+        c.polygon({{LEFT, box_top}, {RIGHT, box_top}, {RIGHT, box_bottom}, {LEFT, box_bottom}}, {1, 1, 1},
+                  {drawing::colours::black, 0.8});
+        c.line({LEFT + label_width, box_top}, {LEFT + label_width, box_bottom}, {drawing::colours::grey, 0.5});
+        double y = box_top + 4;
+        for (const auto& [label, text] : content.title_block) {
+          c.text({LEFT + 5, y}, label, LABEL);
+          c.text({LEFT + label_width + 6, y}, text, label == "Title" ? Font{9, true} : TEXT);
+          y += row;
+        }
+      },
+      height + 10);
+}
+
+void heading(Flow& flow, const std::string& text) {
+  flow.need(60);
+  const double top = flow.y() + 6;
+  flow.add([text, top](Canvas& c) { c.text({LEFT, top}, text, HEADING); }, 26);
+}
+
+void table(Flow& flow, const Table& t) {
+  const TablePlace place = place_table(flow.canvas(), t, LEFT, WIDTH);
+  const double title_height = 15;
+  const double rows = static_cast<double>(std::min<std::size_t>(t.rows.size(), MIN_ROWS_ON_A_PAGE));
+  std::size_t next = 0;
+  bool first = true;
+  do {
+    flow.need(title_height + place.row_height * (1 + rows));
+    const double top = flow.y();
+    const std::string title = first ? t.title : t.title + " (continued)";
+    flow.add(
+        [t, place, title, top, title_height](Canvas& c) {
+          c.text({LEFT, top}, title, TABLE_TITLE);
+          draw_header(c, t, place, top + title_height);
+        },
+        title_height + place.row_height);
+    const std::size_t fit =
+        static_cast<std::size_t>(std::max(1.0, std::floor(flow.room() / place.row_height)));
+    const std::size_t end = std::min(t.rows.size(), next + fit);
+    const double rows_top = flow.y();
+    flow.add(
+        [t, place, next, end, rows_top](Canvas& c) {
+          double y = rows_top;
+          for (std::size_t r = next; r < end; ++r, y += place.row_height) draw_row(c, t, place, t.rows[r], y);
+          draw_rule(c, place, y);
+        },
+        place.row_height * static_cast<double>(end - next) + 12);
+    next = end;
+    first = false;
+  } while (next < t.rows.size());
+}
+
+void drawing_page(Flow& flow, const drawing::Picture& picture) {
+  flow.new_page();
+  heading(flow, "Drawings");
+  const double top = flow.y();
+  const double scale = std::min(WIDTH / picture.width, flow.room() / picture.height);
+  flow.add(
+      [picture, top, scale](Canvas& c) {
+        cairo_t* cr = c.context();
+        cairo_save(cr);
+        cairo_translate(cr, LEFT, top);
+        cairo_scale(cr, scale, scale);
+        picture.paint(c);
+        cairo_restore(cr);
+      },
+      picture.height * scale);
+}
+
+void footer(Canvas& c, const std::string& title, std::size_t page, std::size_t pages) {
+  const double y = BOTTOM - 10;
+  c.line({LEFT, y - 6}, {RIGHT, y - 6}, {drawing::colours::light_grey, 0.5});
+  c.text({LEFT, y}, title, FOOTER_FONT);
+  c.text({(LEFT + RIGHT) / 2, y}, std::to_string(page) + " / " + std::to_string(pages), TEXT, Align::centre);
+}
+
+void lay_out(Flow& flow, const Content& content, const drawing::Picture& picture) {
+  title_block(flow, content);
+  heading(flow, "Model");
+  for (const Table& t : content.model) table(flow, t);
+  heading(flow, "Results");
+  for (const Table& t : content.results) table(flow, t);
+  drawing_page(flow, picture);
+}
+
+}  // namespace
+
+void write_sheet_pdf(const engine::Model& model, const engine::Results& results, const SheetInfo& info,
+                     const std::string& path) {
+  const Content content = content_of(model, results, info);
+  const engine::Results drawn = drawing::smooth_results(model, results);
+  const drawing::Picture picture =
+      drawing::beam_picture(model, drawing::result_panels(model, drawn), WIDTH);
+  cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), PAGE_WIDTH, PAGE_HEIGHT);
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, content.title.c_str());
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, info.version.c_str());
+  cairo_t* cr = cairo_create(surface);
+  {
+    Canvas canvas(cr, false);
+    Flow flow(canvas);
+    lay_out(flow, content, picture);
+    const auto& pages = flow.pages();
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+      for (const Item& item : pages[p]) item(canvas);
+      footer(canvas, content.title, p + 1, pages.size());
+      cairo_show_page(cr);
+    }
+  }
+  const bool fine = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  const bool written = fine && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(surface);
+  if (!written) throw std::runtime_error("cannot write the calculation sheet " + path);
+}
+
+}  // namespace travi::sheet
