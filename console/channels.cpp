@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include "console/console.h"
 #include "console/data_items.h"
@@ -13,6 +14,8 @@
 
 namespace travi {
 namespace {
+
+constexpr std::string_view UTF8_BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 std::string without_trailing_blanks(const std::string& text) {
   std::size_t end = text.find_last_not_of(' ');
@@ -70,6 +73,9 @@ void open_file_channel(Channel& channel, Direction direction) {
     case Direction::input:
       channel.kind = Channel::Kind::file_in;
       channel.input = read_file(channel.path);
+      // An editor that saved the file as UTF-8 may have put a byte-order
+      // mark before the first item; it is no part of it.
+      if (channel.input.starts_with(UTF8_BYTE_ORDER_MARK)) channel.read_pos = UTF8_BYTE_ORDER_MARK.size();
       break;
     case Direction::output:
       channel.kind = Channel::Kind::file_out;

@@ -102,6 +102,8 @@ TEST_F(ChannelsTest, ReadsLinuxLinesBlanksAndNumberForms) {
       {"\"x, y\" , abc  \r\n  1 , 2.5 \r\n-3E2,4D-1\r\n+.5,5.\r\n", {1, 2.5f, -300, 0.4f, 0.5f, 5}},
       {"\"x, y\",abc\n1,2.5\n-3e+2 ,  4d-1\n\n+.5,5.", {1, 2.5f, -300, 0.4f, 0.5f, 5}},
       {"  \"x, y\"\nabc,1E-60\n\n\n  -1E-60,0\n", {0, -0.0f, 0}},
+      // A byte-order mark, as some Windows editors put before UTF-8 text.
+      {"\xEF\xBB\xBF\"x, y\",abc\r\n1,2.5\r\n", {1, 2.5f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -256,6 +256,12 @@ void write_data_file(travi::Console& con, Entry& e) {
   e.data_file_name = name;
 }
 
+// The page keys and the legend's keys were put on F1 to F10 for the forms;
+// left there, F1 would type their codes into the next prompt.
+void clear_function_keys(travi::Console& con) {
+  for (int k = 1; k <= 10; ++k) travi::assign_function_key(con, k, "");
+}
+
 int next_page(int page, Move move) {
   switch (move) {
     case Move::back: return page - 1;
@@ -285,6 +291,7 @@ void enter_beam_data(travi::Console& con, int unit_system, std::string& data_fil
     }
   }
   write_data_file(con, e);
+  clear_function_keys(con);
 }
 
 }  // namespace lorvante

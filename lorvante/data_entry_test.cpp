@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "console/keyboard.h"
+#include "console/line_input.h"
 #include "console/run_error.h"
 #include "lorvante/beam_test_support.h"
 
@@ -324,6 +325,14 @@ TEST(DataEntryPages, StoredBeamThatCannotBeReadEndsTheRunAndWritesNothing) {
     }
     EXPECT_EQ(folder.listing(), c.fixture ? "old.dat " : "");
   }
+}
+
+TEST_F(DataEntry, FunctionKeysTypeNothingAfterTheForms) {
+  load();
+  keys({KEY_PGDN, KEY_PGDN, KEY_PGDN, KEY_PGDN, KEY_PGDN});
+  ASSERT_TRUE(run());
+  keys({travi::KEY_F1, F9, KEY_ENTER});  // as at the T-section prompt
+  EXPECT_EQ(travi::ask_line_text(con, ""), "");
 }
 
 TEST_F(DataEntry, LongDataFileNameIsCutToItsField) {

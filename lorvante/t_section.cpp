@@ -31,9 +31,11 @@ void compute(TSection& t) {
   t.I = t.b * (t.H * t.H * t.H) / 3 + 2 * c * (t.s * t.s * t.s) / 3 - t.A * (t.XG * t.XG);
 }
 
-// A section of no area has no centroid: its results are undefined, and so
-// are results too large for a float.
-bool defined(const TSection& t) { return t.A != 0 && std::isfinite(t.XG) && std::isfinite(t.I); }
+// A section of no area has no centroid; results too large for a float are
+// no numbers either. Each is said as what it is.
+bool representable(const TSection& t) {
+  return std::isfinite(t.A) && std::isfinite(t.Sx) && std::isfinite(t.XG) && std::isfinite(t.I);
+}
 
 void open_destination(travi::Console& con) {
   travi::clear_screen(con);
@@ -63,8 +65,13 @@ void print_results(travi::Console& con, const TSection& t) {
   print_line(con, "");
   print_line(con, "  CALCOLO DEL MOMENTO D'INERZIA DI UNA SEZIONE A T");
   print_line(con, "");
-  if (!defined(t)) {
+  if (t.A == 0) {
     print_line(con, "  AREA NULLA: RISULTATI NON DEFINITI, CONTROLLARE LE DIMENSIONI");
+    print_line(con, "");
+    return;
+  }
+  if (!representable(t)) {
+    print_line(con, "  RISULTATI TROPPO GRANDI, CONTROLLARE LE DIMENSIONI");
     print_line(con, "");
     return;
   }

@@ -54,6 +54,16 @@ TEST(TSectionCalculator, WritesEveryCalculationOfAVisitToTheDestination) {
   EXPECT_EQ(con.channels.open.count(1), 0u);
 }
 
+// Dimensions a float holds whose powers it does not: too large, not zero area.
+TEST(TSectionCalculator, ResultsBeyondTheFloatRangeAreSaidToBeTooLarge) {
+  testing::ScratchFolder folder;
+  travi::HeadlessPlatform platform;
+  travi::Console con(platform);
+  platform.type("tsez.txt\r1E15\r2E15\r1E15\r3E15\rN");
+  t_section_calculator(con);
+  EXPECT_EQ(testing::read_file("tsez.txt"), results({"  RISULTATI TROPPO GRANDI, CONTROLLARE LE DIMENSIONI", ""}));
+}
+
 TEST(TSectionCalculator, ResultsOnTheScreenStandBelowTheInputs) {
   travi::HeadlessPlatform platform;
   travi::Console con(platform);

@@ -64,6 +64,11 @@ std::string degenerate_data_message(const SoilBeamData& data) {
   if (!(data.modulus_internal > 0)) return "Dati non validi: il modulo elastico deve essere maggiore di zero";
   if (!(data.subgrade_internal > 0))
     return "Dati non validi: la costante del terreno deve essere maggiore di zero";
+  // A negative length would put a column before the one it follows.
+  for (int i = 0; i <= static_cast<int>(n); ++i) {
+    if (!(data.segment_length[i] >= 0))
+      return "Dati non validi: le lunghezze degli sbalzi e delle campate non possono essere negative";
+  }
   return {};
 }
 

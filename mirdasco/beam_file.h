@@ -17,8 +17,9 @@ namespace mirdasco {
 void write_beam_file(travi::Console& con, const std::string& name, const BeamData& beam);
 
 // Reads the file `name` on channel 1 into `beam`, keeping its unit system.
-// A missing file, a file that ends early, or a span count that is not a
-// whole number from 1 to 16 ends the run (travi::RunError).
+// A missing file, a file that ends early, or a span count above 16 ends the
+// run (travi::RunError); any other count is taken as it stands, for page 2
+// to check.
 void read_beam_file(travi::Console& con, const std::string& name, BeamData& beam);
 
 }  // namespace mirdasco

@@ -141,8 +141,6 @@ TEST_F(BeamFile, BadFilesEndTheRun) {
     std::string bytes;
   } cases[] = {
       {"too_many.dat", heading + ",17,300000\r\n"},
-      {"none.dat", heading + ",0,300000\r\n0\r\n"},
-      {"fraction.dat", heading + ",2.5,300000\r\n"},
       {"short.dat", heading + ",2,300000\r\n5,30,60,0,0,2.5\r\n4.5,30,50,40,12,0\r\n0\r\n-1.5\r\n"},
       {"no_modulus.dat", heading + ",2\r\n"},
   };
@@ -154,6 +152,31 @@ TEST_F(BeamFile, BadFilesEndTheRun) {
   }
   BeamData beam;
   EXPECT_THROW(read_beam_file(f.con, path("missing.dat"), beam), travi::RunError);
+}
+
+// Page 2 asks for a count it can use before the pages go on.
+TEST_F(BeamFile, ACountOfNoSpansOrAFractionIsReadAsItStands) {
+  const std::string heading = '"' + padded("X") + '"';
+  const struct {
+    const char* name;
+    std::string bytes;
+    float count;
+    float last_moment;  // of the supports the count has
+  } cases[] = {
+      {"none.dat", heading + ",0,300000\r\n-7\r\n", 0, -7},
+      {"negative.dat", heading + ",-3,300000\r\n", -3, 0},
+      {"fraction.dat", heading + ",2.5,300000\r\n5,30,60,0,0,2.5\r\n4.5,30,50,40,12,0\r\n0\r\n-1.5\r\n4\r\n", 2.5f, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    put_file(path(c.name), c.bytes);
+    BeamData beam;
+    read_beam_file(f.con, path(c.name), beam);
+    EXPECT_EQ(beam.span_count, c.count);
+    EXPECT_EQ(beam.elastic_modulus, 300000);
+    EXPECT_EQ(beam.support_moment[c.count < 0 ? 1 : static_cast<int>(c.count) + 1], c.last_moment);
+    EXPECT_TRUE(f.con.channels.open.empty());
+  }
 }
 
 TEST_F(BeamFile, AFileEditedOnLinuxIsRead) {

@@ -17,7 +17,9 @@ namespace {
 const std::string YES_NO_REFUSAL = "Devi rispondere SI o NO";
 const std::string VALUE_REFUSAL = "Valore non ammissibile ";
 
-int spans_of(const BeamData& beam) { return static_cast<int>(beam.span_count); }
+// The rows of a count: a count read from a file may be 0 or negative until
+// page 2 has had it corrected.
+int spans_of(const BeamData& beam) { return beam.span_count < 1 ? 0 : static_cast<int>(beam.span_count); }
 
 // Drawing each kind of record; fields are only collected, painted later.
 struct RecordDrawer {

@@ -219,6 +219,23 @@ TEST_F(Pages, ALoadedFileShowsOnEveryPageAtOnce) {
   EXPECT_EQ(beam.flange_overhang[2], 40);
 }
 
+TEST_F(Pages, ALoadedCountOfNoSpansIsCorrectedOnPageTwo) {
+  InFolder folder;
+  std::ofstream("zero.dat", std::ios::binary) << '"' << std::string(60, ' ') << "\",0,300000\r\n0\r\n";
+  f.keys(typed("si", ENTER));
+  f.keys(typed("zero.dat", ENTER));
+  f.keys(typed("no", PGDN));
+  EXPECT_EQ(run(1), +1);
+  EXPECT_EQ(beam.span_count, 0);
+  f.keys({PGDN});              // refused: the count field is edited again
+  f.keys(typed("2", PGDN));
+  EXPECT_EQ(run(2), +1);
+  EXPECT_EQ(f.text_at(5, 26, 7), "300000 ");
+  EXPECT_EQ(refusals(), std::vector<std::string>{VALUE_REFUSAL});
+  EXPECT_EQ(beam.span_count, 2);
+  EXPECT_EQ(f.platform.keys_left(), 0u);
+}
+
 TEST_F(Pages, TheHeadingKeepsItsTrailingBlanks) {
   pages.progress.pages_filled = 1;
   f.keys(typed("2", ENTER));

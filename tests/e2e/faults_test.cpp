@@ -230,7 +230,7 @@ TEST(Faults, ADataFileRemovedAfterItsNameWasGiven) {
 struct BadFile {
   const char* name;
   std::string lorvante;  // bytes of a LORVANTE beam file
-  std::string mirdasco;  // bytes of a MIRDASCO beam file
+  std::string mirdasco;  // bytes of a MIRDASCO beam file, none when it is read
   const char* fault;
   // Test listings show the case by its name, not its bytes.
   friend void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
@@ -252,7 +252,7 @@ TEST_P(BadFiles, AreRefusedWithTheErrorReport) {
     expect_error_end(lorvante, c.fault);
     EXPECT_NE(lorvante.output().find(": beam.dat\r\n"), std::string::npos);
   }
-  {
+  if (!c.mirdasco.empty()) {
     Folder folder;
     write_file(folder.path / "trave.dat", c.mirdasco);
     Session mirdasco("mirdasco", folder.launch());
@@ -274,7 +274,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"BeyondDouble", "1.5,.0625,1E+999,2\r\n", heading_line("2,1E+999"), "not a number"},
         BadFile{"NotANumberText", "1.5,.0625,NaN,2\r\n", heading_line("2,NaN"), "not a number"},
         BadFile{"InfinityText", "1.5,.0625,Inf,2\r\n", heading_line("2,-Inf"), "not a number"},
-        BadFile{"NegativeCount", "1.5,.0625,300000,-3\r\n", heading_line("-3,300000"), "count -3 is not a whole number"},
+        // MIRDASCO takes a count below 1 as it stands, and page 2 asks again.
+        BadFile{"NegativeCount", "1.5,.0625,300000,-3\r\n", "", "count -3 is not a whole number"},
         BadFile{"HugeCount", "1.5,.0625,300000,3E+38\r\n", heading_line("3E+38,300000"), "count 3E+38 is not a whole"},
         BadFile{"CountWithoutData", "1.5,.0625,300000,2\r\n", heading_line("2,300000"), "input past end of file"}),
     [](const auto& info) { return std::string(info.param.name); });
