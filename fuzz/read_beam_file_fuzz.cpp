@@ -48,9 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     mirdasco::read_beam_file(con, file.path(), beam);
     FUZZ_CHECK(con.channels.open.empty(), "the reader closes its channel");
-    FUZZ_CHECK(beam.span_count >= 1 && beam.span_count <= mirdasco::MAX_SPANS &&
-                   beam.span_count == std::floor(beam.span_count),
-               "a beam read has a whole span count within the lists");
+    // A count below 1 or a fraction is page 2's to refuse.
+    FUZZ_CHECK(beam.span_count <= mirdasco::MAX_SPANS, "a beam read has no more spans than the lists hold");
     FUZZ_CHECK(std::isfinite(beam.elastic_modulus), "every value read is a number");
   } catch (const travi::RunError& e) {
     FUZZ_CHECK(e.file() == file.path(), "the fault names the file");

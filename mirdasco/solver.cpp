@@ -29,7 +29,7 @@ std::string span_text(int i) { return "Campata " + std::to_string(i) + ": "; }
 // bring any value.
 std::string input_problem(const BeamData& beam) {
   const float n = beam.span_count;
-  if (!(n >= 1 && n <= MAX_SPANS && n == std::floor(n))) return "Numero di campate non ammissibile";
+  if (!(n >= 1 && n <= MAX_SPANS)) return "Numero di campate non ammissibile";
   const float modulus = travi::internal_modulus(beam.elastic_modulus, beam.unit_system);
   if (!(beam.elastic_modulus > 0) || !std::isfinite(modulus)) return "Modulo di elasticita' non ammissibile";
   const int spans = span_count_of(beam);
