@@ -1,4 +1,5 @@
 #include "tools/escp_render.h"
+#include "tools/escp_render_command.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
