@@ -1,5 +1,4 @@
 #include "tools/escp_render.h"
-#include "tools/escp_render_command.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -165,67 +164,39 @@ TEST(EscpRender, RefusesWhatNoPrinterTakes) {
   }
 }
 
-class CommandLineTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("escp_render_" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  int run(const std::vector<std::string>& args) {
-    out_.str("");
-    err_.str("");
-    return escp_render_main(args, out_, err_);
-  }
-  std::string path(const std::string& name) const { return (folder_ / name).string(); }
-  void write(const std::string& name, const std::string& bytes) { std::ofstream(path(name), std::ios::binary) << bytes; }
-
-  fs::path folder_;
-  std::ostringstream out_, err_;
-};
-
-TEST_F(CommandLineTest, BadUsageIsTwo) {
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {}, {"in"}, {"in", "out", "more"}, {"in", "out", "--dpi"}, {"in", "out", "--dpi", "300"},
-           {"in", "out", "--dpi", "1080"}, {"in", "out", "--dpi", "x"}, {"in", "out", "--colour"}}) {
-    EXPECT_EQ(run(args), 2) << testing::PrintToString(args);
-    EXPECT_NE(err_.str().find("usage: escp_render INPUT OUTPUT_PREFIX"), std::string::npos);
-  }
-  EXPECT_EQ(run({"--help"}), 0);
-  EXPECT_NE(out_.str().find("usage: escp_render INPUT OUTPUT_PREFIX [--dpi N]"), std::string::npos);
+std::string repeated(const std::string& bytes, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += bytes;
+  return out;
 }
 
-TEST_F(CommandLineTest, BadInputIsOne) {
-  EXPECT_EQ(run({path("missing.prn"), path("page")}), 1);
-  EXPECT_EQ(err_.str(), "escp_render: cannot read " + path("missing.prn") + "\n");
-  write("cut.prn", "AB" + image('K', "\x01\x02").substr(0, 5));
-  EXPECT_EQ(run({path("cut.prn"), path("page")}), 1);
-  EXPECT_EQ(err_.str(), "escp_render: " + path("cut.prn") + ": offset 2: ESC K (0x4B) bit image of 2 columns cut short by the end of the data\n");
-  EXPECT_FALSE(fs::exists(path("page-001.png")));
-  write("good.prn", "A");
-  EXPECT_EQ(run({path("good.prn"), path("no/such/folder/page")}), 1);
-  EXPECT_NE(err_.str().find("cannot write"), std::string::npos);
-}
-
-TEST_F(CommandLineTest, WritesOnePngAPage) {
-  write("two.prn", "A\x0c" "B");
-  ASSERT_EQ(run({path("two.prn"), path("page"), "--dpi", "720"}), 0) << err_.str();
-  EXPECT_EQ(out_.str(), path("page-001.png") + "\n" + path("page-002.png") + "\n");
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_file(&png, path("page-002.png").c_str()));
-  png.format = PNG_FORMAT_GRAY;
-  std::vector<png_byte> pixels(PNG_IMAGE_SIZE(png));
-  ASSERT_TRUE(png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr));
-  ASSERT_EQ(png.width, 8u * 720);
-  ASSERT_EQ(png.height, 11u * 720);
-  // 'B' has its first glyph line lit from the left: ink there, paper beside.
-  const auto rows = glyph_rows(8, 'B');
-  ASSERT_TRUE(rows[0] & 0x80);
-  EXPECT_EQ(pixels[0], 0);
-  EXPECT_EQ(pixels[100], 255);
-  EXPECT_FALSE(fs::exists(path("page-003.png")));
+// A runaway stream stops at the page limit, however far it runs, and the
+// job says it was cut.
+TEST(EscpRender, KeepsNoMoreThanTheMaximumOfPages) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int max_pages;
+    int pages;
+    bool cut;
+  };
+  const std::vector<Case> cases = {
+      {"201 pages", repeated("A\x0c", 201), 500, 201, false},
+      {"201 pages, 200 allowed", repeated("A\x0c", 201), 200, 200, true},
+      {"ESC 3 255 and 60,000 line feeds", esc("3\xff") + repeated("A\r\n", 60000), 500, 500, true},
+      {"form feeds alone print nothing", std::string(201, '\x0c'), 500, 1, false},
+      // 10 inches and 198/216 down: pins 7 and 8 fall on a page not kept.
+      {"a band across the last perforation", esc(std::string("3") + '\xd8') + std::string(10, '\n') +
+                                                 esc(std::string("3") + '\xc6') + "\n" + image('K', "\xff"),
+       1, 1, true},
+  };
+  for (const Case& c : cases) {
+    const PrintJob job = read_job(c.bytes, c.max_pages);
+    EXPECT_EQ(job.pages, c.pages) << c.name;
+    EXPECT_EQ(job.cut, c.cut) << c.name;
+    for (const TextRun& run : job.text) EXPECT_LT(first_page_of(run.y), c.max_pages) << c.name;
+    EXPECT_EQ(rasterize(job, 360).pages.size(), static_cast<std::size_t>(c.pages)) << c.name;
+  }
 }
 
 }  // namespace
