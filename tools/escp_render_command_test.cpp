@@ -89,7 +89,7 @@ TEST_F(CommandLineTest, RefusesWhatIsNoPrinterStream) {
       {path("folder"), path("folder") + " is a directory, not a printer stream"},
       {path("fifo"), path("fifo") + " is a FIFO, not a printer stream"},
       {"/dev/zero", "/dev/zero is a character device, not a printer stream"},
-      {path("socket"), "cannot read " + path("socket") + " (No such device or address)"},
+      {path("socket"), path("socket") + " is a socket, not a printer stream"},
       {path("huge.prn"), path("huge.prn") + " is larger than 64 MB, more than any printer stream"},
   };
   for (const Case& c : cases) {

@@ -21,6 +21,10 @@ std::string what_it_is(mode_t mode) {
   return "not a regular file";
 }
 
+std::string not_a_stream(const std::string& path, const struct stat& status) {
+  return display_name(path) + " is " + what_it_is(status.st_mode) + ", not a printer stream";
+}
+
 std::string too_large(const std::string& path) {
   return display_name(path) + " is larger than " + std::to_string(MAX_INPUT_BYTES >> 20) +
          " MB, more than any printer stream";
@@ -31,8 +35,11 @@ std::string cannot_read(const std::string& path, int error) {
 }
 
 // Opening a FIFO for reading waits for a writer unless it is opened without
-// blocking; the mode is dropped again once the file is known to be regular.
+// blocking, and a socket does not open at all: what is no regular file is
+// refused by its name, and, should it change in between, by what opened.
+// The mode is dropped again once the file is known to be regular.
 int open_named(const std::string& path, struct stat& status) {
+  if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) throw Refused(not_a_stream(path, status));
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) throw Refused(cannot_read(path, errno));
   if (::fstat(fd, &status) != 0) {
@@ -42,7 +49,7 @@ int open_named(const std::string& path, struct stat& status) {
   }
   if (!S_ISREG(status.st_mode)) {
     ::close(fd);
-    throw Refused(display_name(path) + " is " + what_it_is(status.st_mode) + ", not a printer stream");
+    throw Refused(not_a_stream(path, status));
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (static_cast<std::size_t>(status.st_size) > MAX_INPUT_BYTES) {
