@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -44,21 +43,26 @@ struct Found {
   std::vector<std::string> page_sizes;
 };
 
+// The value of `name="..."` in a tag of pdftotext's XHTML.
+double attribute(const std::string& tag, const std::string& name) {
+  const std::size_t at = tag.find(" " + name + "=\"");
+  return at == std::string::npos ? NAN : std::stod(tag.substr(at + name.size() + 3));
+}
+
 Found words_in_pdf(const std::string& pdf_path) {
   const std::string xhtml = command_output("pdftotext -bbox '" + pdf_path + "' - 2>/dev/null");
-  static const std::regex page_tag(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
-  static const std::regex word_tag(R"re(<word xMin="(-?[0-9.]+)" yMin="(-?[0-9.]+)" xMax="[0-9.]+" yMax="([0-9.]+)">(.*)</word>)re");
   Found found;
   std::istringstream lines(xhtml);
-  std::smatch m;
   for (std::string line; std::getline(lines, line);) {
-    if (std::regex_search(line, m, page_tag)) {
-      found.page_sizes.push_back(std::to_string(std::lround(std::stod(m[1]))) + " x " +
-                                 std::to_string(std::lround(std::stod(m[2]))));
-    } else if (std::regex_search(line, m, word_tag)) {
-      const double middle = (std::stod(m[2]) + std::stod(m[3])) / 2;
-      found.words.push_back({static_cast<int>(found.page_sizes.size()) - 1, std::stod(m[1]),
-                             std::floor(middle / LINE_POINTS) * LINE_POINTS, unescape(m[4])});
+    if (line.find("<page ") != std::string::npos) {
+      found.page_sizes.push_back(std::to_string(std::lround(attribute(line, "width"))) + " x " +
+                                 std::to_string(std::lround(attribute(line, "height"))));
+    } else if (const std::size_t open = line.find("<word "); open != std::string::npos) {
+      const std::size_t text = line.find('>', open) + 1;
+      const double middle = (attribute(line, "yMin") + attribute(line, "yMax")) / 2;
+      found.words.push_back({static_cast<int>(found.page_sizes.size()) - 1, attribute(line, "xMin"),
+                             std::floor(middle / LINE_POINTS) * LINE_POINTS,
+                             unescape(line.substr(text, line.find("</word>") - text))});
     }
   }
   // pdftotext reads in blocks; the printer prints in lines.
