@@ -282,7 +282,7 @@ void RealTerminal::take_events() {
   while (auto event = decoder_.next()) {
     if (const int* key = std::get_if<int>(&*event)) {
       if (*key == 3 && in_tty_) raise(SIGINT);  // Ctrl+C
-      keys_.push_back(*key);
+      if (!dropping_keys_) keys_.push_back(*key);
     } else if (awaiting_replies_) {
       caps_.take(std::get<TerminalReply>(*event));
     }
@@ -316,9 +316,11 @@ void RealTerminal::wait_until_large_enough() {
               std::to_string(now.rows) + ")");
     set_exit_row(4);
     // Sleeps until the next signal's notice. Keys typed meanwhile are read
-    // (Ctrl+C ends the run) and queued.
+    // (Ctrl+C ends the run) and dropped.
+    dropping_keys_ = true;
     Notices notices;
     while (!notices.any()) notices = wait_once(-1);
+    dropping_keys_ = false;
     if (notices.continued) resume_after_stop();
   }
   redraw();

@@ -85,6 +85,9 @@ class RealTerminal : public Platform {
 
   KeyDecoder decoder_;
   std::deque<int> keys_;
+  // While the request to enlarge the terminal hides the screen, keys are
+  // read and dropped: the user cannot see the field they would go to.
+  bool dropping_keys_ = false;
   bool input_ended_ = false;
   // Replies count only while a query of ours waits for them: the same
   // bytes typed or pasted later are neither keys nor replies.

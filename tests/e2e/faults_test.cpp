@@ -342,6 +342,26 @@ TEST(Resize, LorvanteMenuFieldAndDiagram) {
   EXPECT_EQ(status->code, 0);
 }
 
+// What is typed while the request to enlarge hides the screen goes nowhere:
+// the user could not see the field it would land in.
+TEST(Resize, KeysTypedUnderTheRequestAreDropped) {
+  Session lorvante("lorvante");
+  ASSERT_TRUE(shows(lorvante, bottom_prompt, 24, 10));
+  lorvante.type("3");
+  ASSERT_TRUE(shows(lorvante, "Nome del file che contiene i dati", 10));
+  lorvante.type("beam");
+  lorvante.settle();
+  lorvante.resize(20, 60);
+  ASSERT_TRUE(shows(lorvante, enlarge));
+  lorvante.type("XYZ");
+  lorvante.settle();
+  lorvante.resize(25, 80);
+  ASSERT_TRUE(shows(lorvante, "Nome del file che contiene i dati", 10));
+  lorvante.type(".dat");
+  lorvante.settle();
+  EXPECT_EQ(lorvante.text_at(10, 50, 12), "beam.dat    ");
+}
+
 TEST(Resize, MirdascoQuestionAndPageField) {
   Session mirdasco("mirdasco");
   ASSERT_TRUE(shows(mirdasco, "Quale sistema di misura vuoi utilizzare ?", 0, 10));
