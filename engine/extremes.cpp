@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 // Longest stretch on a foundation, in units of 1 / beta: over it the
-// solution is close to a cubic, so the cascade of zeros below finds them all.
+// solution is close to a polynomial of low degree, with few zeros.
 constexpr double stretch_length = 0.5;
 
 // The solution over [x0, x0 + h] inside one piece (no load point within),
@@ -55,7 +55,7 @@ struct Points {
   }
 };
 
-// g_i = d[i + 1]: g_0 ~ theta, g_1 ~ M, g_2 ~ V, g_3 ~ dV/dx, g_4 ~ theta again.
+// g_i = d[i + 1]: g_0 ~ theta, g_1 ~ M, g_2 ~ V, g_3 ~ dV/dx; g_i' = g_(i+1).
 double g(const Stretch& st, int i, double tau, double* slope = nullptr) {
   double d[6];
   st.derivatives(tau, d);
@@ -106,13 +106,20 @@ void consider(SpanExtremes& x, const Stretch& st, double tau) {
   if (std::fabs(w) > std::fabs(x.w_max.value)) x.w_max = {at, w};
 }
 
+// On a foundation the derivatives go round in a ring (g_3' = -mu g_0), so
+// the zeros of each level are found from those of the next one as known so
+// far, and the round is repeated until it finds no more: without foundation
+// g_3 is the constant q h^4 / EI and one round is exact.
 void search(SpanExtremes& x, const Stretch& st, bool foundation) {
-  Points none;
-  // Without foundation g_3 is the constant q h^4 / EI and the cascade is exact.
-  Points z3 = zeros(st, 3, foundation ? zeros(st, 4, none) : none);
-  Points z2 = zeros(st, 2, z3);
-  Points z1 = zeros(st, 1, z2);
-  Points z0 = zeros(st, 0, z1);
+  Points z0, z1, z2, z3;
+  for (int round = 0; round < 6; ++round) {
+    const int found = z0.n + z1.n + z2.n + z3.n;
+    z3 = zeros(st, 3, z0);
+    z2 = zeros(st, 2, z3);
+    z1 = zeros(st, 1, z2);
+    z0 = zeros(st, 0, z1);
+    if (!foundation || z0.n + z1.n + z2.n + z3.n == found) break;
+  }
   consider(x, st, 0);
   consider(x, st, 1);
   for (int k = 0; k < z2.n; ++k) consider(x, st, z2.v[k]);

@@ -28,8 +28,10 @@ SpanResult span_result(const Model& m, const Solution& sol, int e) {
   const int n = m.points_per_span;
   if (n > 0) {
     r.points.reserve(n + 1);
-    for (int i = 0; i <= n; ++i)
-      r.points.push_back(evaluate(m, sol, e, s.length * i / n, i == n ? Side::left : Side::right));
+    // The last point is the span's end itself (L n / n may round past it),
+    // on its inner side, so that a load at the end is not yet counted.
+    for (int i = 0; i < n; ++i) r.points.push_back(evaluate(m, sol, e, s.length * i / n, Side::right));
+    r.points.push_back(evaluate(m, sol, e, s.length, Side::left));
   }
   return r;
 }
