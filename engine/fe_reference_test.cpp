@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iomanip>
 #include <random>
 #include <vector>
 
@@ -307,7 +306,7 @@ void expect_true_extremes(const Model& m, const Results& res, double pM, double 
       EXPECT_LE(s.M, r.M_max.value + slack * pM);
       EXPECT_GE(s.M, r.M_min.value - slack * pM);
       EXPECT_LE(s.V, r.V_max.value + slack * pV);
-      EXPECT_GE(s.V, r.V_min.value - slack * pV) << std::setprecision(17) << s.V << " " << r.V_min.value << " at " << s.x << " vs " << r.V_min.x << " k " << m.spans[e].foundation << " EI " << m.spans[e].EI << " L " << L;
+      EXPECT_GE(s.V, r.V_min.value - slack * pV);
       EXPECT_LE(std::fabs(s.w), std::fabs(r.w_max.value) + slack * pw);
     }
     const double start = r.points.front().x;
