@@ -1,0 +1,206 @@
+#include "tools/travi/commands.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <variant>
+
+#include "console/platform/disk_files.h"
+#include "console/program.h"
+#include "console/run_error.h"
+#include "engine/engine.h"
+#include "tools/travi/import.h"
+#include "tools/travi/json_pretty.h"
+#include "tools/travi/model_reader.h"
+#include "tools/travi/model_writer.h"
+#include "tools/travi/options.h"
+#include "tools/travi/results_csv.h"
+#include "tools/travi/results_json.h"
+#include "tools/travi/stream.h"
+
+namespace travi::cli {
+namespace {
+
+const std::string STANDARD_INPUT = "standard input";
+const std::string STANDARD_OUTPUT = "standard output";
+
+int usage_error(const std::string& command, const UsageError& error, std::FILE* err) {
+  std::fprintf(err, "%s: %s\nTry '%s --help' for more information.\n", command.c_str(), error.message.c_str(),
+               command.c_str());
+  return EXIT_BAD_USAGE;
+}
+
+// The report the programs give for a fault, naming the file.
+int failure(const std::string& fault, const std::string& file, std::FILE* err) {
+  std::fputs(error_report("travi", RunError(fault, file)).c_str(), err);
+  return EXIT_BAD_MODEL;
+}
+
+std::string input_name(const std::string& path) { return path == "-" ? STANDARD_INPUT : path; }
+
+[[noreturn]] void system_failure(const char* what, const std::string& name) {
+  throw RunError(std::string(what) + " (" + std::strerror(errno) + ")", name);
+}
+
+std::string read_standard_input() {
+  std::string text;
+  char block[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(STDIN_FILENO, block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) system_failure("cannot read", STANDARD_INPUT);
+    if (got == 0) return text;
+    text.append(block, static_cast<std::size_t>(got));
+  }
+}
+
+std::string read_input(const std::string& path) { return path == "-" ? read_standard_input() : read_file(path); }
+
+// To `out` for "-"; otherwise to a file that appears only when complete.
+class Output {
+ public:
+  Output(const std::string& path, std::FILE* out) : path_(path), out_(out) {
+    if (path_ != "-") replacement_ = begin_replacement(path_);
+  }
+  ~Output() {
+    if (replacement_.file) abandon_replacement(replacement_.file, replacement_.temp_path);
+  }
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+
+  std::FILE* file() const { return replacement_.file ? replacement_.file : out_; }
+  const std::string& name() const { return path_ == "-" ? STANDARD_OUTPUT : path_; }
+  void write(const std::string& bytes) { write_file(file(), bytes, name()); }
+  void finish() {
+    if (!replacement_.file) {
+      flush_file(out_, name());
+      return;
+    }
+    std::FILE* file = std::exchange(replacement_.file, nullptr);
+    finish_replacement(file, replacement_.temp_path, path_);
+  }
+
+ private:
+  std::string path_;
+  std::FILE* out_;
+  Replacement replacement_;
+};
+
+std::string results_text(const SolveOptions& options, const engine::Model& model, const engine::Results& results) {
+  if (options.csv) return results_csv(model, results);
+  std::string compact;
+  append_results_json(compact, model, results);
+  return pretty_json(compact);
+}
+
+int solve_one(const SolveOptions& options, std::FILE* out, std::FILE* err) {
+  const std::string name = input_name(options.input);
+  try {
+    const std::string json = read_input(options.input);
+    engine::Model model;
+    ModelReader().read(json, model);
+    const std::string text = results_text(options, model, engine::solve(model));
+    Output output(options.output, out);
+    output.write(text);
+    output.finish();
+    return EXIT_DONE;
+  } catch (const RunError& error) {
+    std::fputs(error_report("travi", error).c_str(), err);
+    return EXIT_BAD_MODEL;
+  } catch (const std::exception& error) {
+    return failure(error.what(), name, err);
+  }
+}
+
+int open_input(const std::string& path) {
+  if (path == "-") return STDIN_FILENO;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) system_failure("cannot open", path);
+  return fd;
+}
+
+int solve_lines(const SolveOptions& options, std::FILE* out, std::FILE* err) {
+  const std::string name = input_name(options.input);
+  try {
+    const int in_fd = open_input(options.input);
+    Output output(options.output, out);
+    std::fflush(output.file());
+    LineWriter writer(::fileno(output.file()), output.name());
+    LineReader reader(in_fd, name, [&writer] { writer.flush(); });
+    const StreamCounts counts = solve_stream(reader, writer);
+    if (in_fd != STDIN_FILENO) ::close(in_fd);
+    output.finish();
+    if (counts.failed == 0) return EXIT_DONE;
+    return failure(std::to_string(counts.failed) + " of " + std::to_string(counts.lines) +
+                       " lines are not models that can be solved",
+                   name, err);
+  } catch (const RunError& error) {
+    std::fputs(error_report("travi", error).c_str(), err);
+    return EXIT_BAD_MODEL;
+  } catch (const std::exception& error) {
+    std::fputs(error_report("travi", error.what()).c_str(), err);
+    return EXIT_BAD_MODEL;
+  }
+}
+
+}  // namespace
+
+int run_solve(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err) {
+  const auto parsed = parse_solve(arguments);
+  if (const auto* error = std::get_if<UsageError>(&parsed)) return usage_error("travi solve", *error, err);
+  const SolveOptions& options = std::get<SolveOptions>(parsed);
+  if (options.help) {
+    std::fputs(SOLVE_HELP, out);
+    return EXIT_DONE;
+  }
+  return options.jsonl ? solve_lines(options, out, err) : solve_one(options, out, err);
+}
+
+int run_import(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err) {
+  const auto parsed = parse_import(arguments);
+  if (const auto* error = std::get_if<UsageError>(&parsed)) return usage_error("travi import", *error, err);
+  const ImportOptions& options = std::get<ImportOptions>(parsed);
+  if (options.help) {
+    std::fputs(IMPORT_HELP, out);
+    return EXIT_DONE;
+  }
+  try {
+    const engine::Model model = options.program == "lorvante" ? import_lorvante(options.input, options.unit_system)
+                                                              : import_mirdasco(options.input, options.unit_system);
+    try {
+      engine::check_model(model);
+    } catch (const engine::ModelError& refusal) {
+      throw RunError(std::string("the beam cannot be solved: ") + refusal.what(), options.input);
+    }
+    std::string compact;
+    append_model_json(compact, model);
+    Output output(options.output, out);
+    output.write(pretty_json(compact));
+    output.finish();
+    return EXIT_DONE;
+  } catch (const RunError& error) {
+    std::fputs(error_report("travi", error).c_str(), err);
+    return EXIT_BAD_MODEL;
+  }
+}
+
+int run_travi(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err) {
+  if (arguments.empty()) return usage_error("travi", {"which command? solve, import or help"}, err);
+  const std::string& command = arguments[0];
+  const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+  if (command == "solve") return run_solve(rest, out, err);
+  if (command == "import") return run_import(rest, out, err);
+  if (command == "-h" || command == "--help" || (command == "help" && rest.empty())) {
+    std::fputs(TRAVI_HELP, out);
+    return EXIT_DONE;
+  }
+  if (command == "help" && rest.size() == 1 && (rest[0] == "solve" || rest[0] == "import"))
+    return rest[0] == "solve" ? run_solve({"--help"}, out, err) : run_import({"--help"}, out, err);
+  if (command == "help") return usage_error("travi", {"no help on '" + rest[0] + "': solve or import"}, err);
+  return usage_error("travi", {"unknown command '" + command + "': solve, import or help"}, err);
+}
+
+}  // namespace travi::cli

@@ -1,0 +1,47 @@
+// The --help texts of travi and its subcommands.
+#include "tools/travi/options.h"
+
+namespace travi::cli {
+
+const char* const TRAVI_HELP =
+    "Usage: travi COMMAND [ARGUMENT]...\n"
+    "Beams of any spans, supports, loads and foundations, solved exactly.\n"
+    "\n"
+    "Commands:\n"
+    "  solve     solve a model document (JSON), or a stream of them (JSON Lines)\n"
+    "  import    a LORVANTE or MIRDASCO data file as a model document\n"
+    "  help      the help of a command: travi help solve\n"
+    "\n"
+    "'travi COMMAND --help' tells more; the model is described in travi-model(5).\n";
+
+const char* const SOLVE_HELP =
+    "Usage: travi solve [-o OUT] [--csv] MODEL.json\n"
+    "       travi solve --jsonl [-o OUT] [FILE]\n"
+    "Solves a model document and writes its results as JSON (travi-model(5)).\n"
+    "MODEL.json or FILE '-' is standard input, OUT '-' standard output (the default).\n"
+    "\n"
+    "  -o, --output OUT  write the results to OUT\n"
+    "      --csv         the points of every span as a CSV table instead of JSON\n"
+    "      --jsonl       one model a line in (FILE, or standard input), one result\n"
+    "                    a line out, in order; a model that cannot be solved gives\n"
+    "                    {\"line\": N, \"error\": \"...\"} on its line and the others go on\n"
+    "      --svg PREFIX, --png PREFIX, --pdf PREFIX\n"
+    "                    the moment, shear and deflection diagrams (not in this build)\n"
+    "  -h, --help        this text\n"
+    "\n"
+    "Exit status: 0 solved, 1 a model that cannot be read or solved (with --jsonl:\n"
+    "any line), 2 a wrong command line.\n";
+
+const char* const IMPORT_HELP =
+    "Usage: travi import lorvante|mirdasco FILE.dat --units 1|2 [-o OUT]\n"
+    "Writes the data file of LORVANTE (a foundation beam on Winkler soil) or of\n"
+    "MIRDASCO (a continuous beam) as a model document, read as the program reads it.\n"
+    "\n"
+    "      --units 1|2   the units the file was written in: 1 technical (t, m),\n"
+    "                    2 international (kN, m); a data file does not say\n"
+    "  -o, --output OUT  write the model to OUT ('-', the default, is standard output)\n"
+    "  -h, --help        this text\n"
+    "\n"
+    "Exit status: 0 imported, 1 a data file that cannot be read, 2 a wrong command line.\n";
+
+}  // namespace travi::cli

@@ -1,0 +1,315 @@
+#include "tools/travi/model_reader.h"
+
+#include <simdjson.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <optional>
+#include <string>
+
+#include "engine/model_error.h"
+#include "tools/travi/number_locator.h"
+
+namespace travi {
+
+static_assert(JSON_PADDING >= simdjson::SIMDJSON_PADDING);
+
+using simdjson::dom::element;
+using simdjson::dom::element_type;
+
+namespace {
+
+// A place in the document, chained on the stack as the reader descends, so
+// that the pointer is spelled out only for a refusal.
+struct Place {
+  const Place* parent = nullptr;
+  std::string_view key;  // empty for an array element
+  std::size_t index = 0;
+
+  Place member(std::string_view name) const { return {this, name, 0}; }
+  Place element_at(std::size_t i) const { return {this, {}, i}; }
+  std::string pointer() const {
+    if (!parent) return "";
+    return parent->pointer() + "/" + (key.empty() ? std::to_string(index) : std::string(key));
+  }
+};
+
+[[noreturn]] void refuse(const Place& place, const std::string& fault) {
+  throw engine::ModelError(place.pointer(), fault);
+}
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::string kind_of(const element& value) {
+  switch (value.type()) {
+    case element_type::ARRAY: return "an array";
+    case element_type::OBJECT: return "an object";
+    case element_type::STRING: return "a string";
+    case element_type::BOOL: return "true or false";
+    case element_type::NULL_VALUE: return "null";
+    default: return "a number";
+  }
+}
+
+[[noreturn]] void wrong_kind(const element& value, const Place& place, const std::string& wanted) {
+  refuse(place, "must be " + wanted + ", not " + kind_of(value));
+}
+
+bool is_number(const element& value) {
+  const element_type type = value.type();
+  return type == element_type::INT64 || type == element_type::UINT64 || type == element_type::DOUBLE;
+}
+
+double number_of(const element& value, const Place& place) {
+  if (!is_number(value)) wrong_kind(value, place, "a number");
+  return value.get_double().value_unsafe();
+}
+
+// A span or node number, counted from 1 in the document.
+int ordinal_of(const element& value, const Place& place, int count, const char* what) {
+  const double number = number_of(value, place);
+  if (number != std::floor(number)) refuse(place, std::string("must be a whole number, a ") + what + " number");
+  if (number < 1 || number > count) {
+    refuse(place, std::string("there is no ") + what + " " + std::to_string(static_cast<long long>(number)) +
+                      ": the beam has " + std::to_string(count) + " " + what + (count == 1 ? "" : "s"));
+  }
+  return static_cast<int>(number) - 1;
+}
+
+simdjson::dom::array array_of(const element& value, const Place& place) {
+  if (value.type() != element_type::ARRAY) wrong_kind(value, place, "an array");
+  return value.get_array().value_unsafe();
+}
+
+// The members of one JSON object. Every member must be one of `known`,
+// and appear once: a misspelt key would otherwise be dropped in silence.
+class Members {
+ public:
+  Members(const element& value, const Place& place, std::initializer_list<std::string_view> known,
+          const std::string& what)
+      : place_(place) {
+    if (value.type() != element_type::OBJECT) wrong_kind(value, place, what);
+    object_ = value.get_object().value_unsafe();
+    for (auto [key, member] : object_) {
+      bool found = false;
+      for (std::string_view k : known) found = found || k == key;
+      if (!found) refuse(place_, "unknown member " + quoted(key) + " in " + what);
+      int times = 0;
+      for (auto [other, ignored] : object_) times += other == key;
+      if (times > 1) refuse(place_, quoted(key) + " is given more than once");
+    }
+  }
+
+  const Place& place() const { return place_; }
+
+  std::optional<element> find(std::string_view key) const {
+    for (auto [k, member] : object_) {
+      if (k == key) return member;
+    }
+    return std::nullopt;
+  }
+  bool has(std::string_view key) const { return find(key).has_value(); }
+
+  element need(std::string_view key) const {
+    if (auto member = find(key)) return *member;
+    refuse(place_, quoted(key) + " is missing");
+  }
+  double number(std::string_view key) const { return number_of(need(key), place_.member(key)); }
+  double number_or(std::string_view key, double otherwise) const {
+    auto member = find(key);
+    return member ? number_of(*member, place_.member(key)) : otherwise;
+  }
+
+ private:
+  Place place_;
+  simdjson::dom::object object_;
+};
+
+engine::Span span_of(const element& value, const Place& place) {
+  const Members span(value, place, {"length", "EI", "E", "I", "foundation"}, "a span");
+  engine::Span out;
+  out.length = span.number("length");
+  if (span.has("EI")) {
+    if (span.has("E") || span.has("I")) refuse(place, "give \"EI\" or \"E\" and \"I\", not both");
+    out.EI = span.number("EI");
+  } else if (span.has("E") || span.has("I")) {
+    out.EI = span.number("E") * span.number("I");
+    if (!std::isfinite(out.EI)) refuse(place, "EI, the product of \"E\" and \"I\", is not a finite number");
+  } else {
+    refuse(place, "\"EI\" (or \"E\" and \"I\") is missing");
+  }
+  out.foundation = span.number_or("foundation", 0);
+  return out;
+}
+
+engine::Support support_of(const element& value, const Place& place) {
+  engine::Support out;
+  if (value.type() == element_type::STRING) {
+    const std::string_view name = value.get_string().value_unsafe();
+    if (name == "free") return out;
+    out.fix_deflection = name == "pin" || name == "fixed";
+    out.fix_rotation = name == "fixed" || name == "guided";
+    if (!out.fix_deflection && !out.fix_rotation) {
+      refuse(place, "unknown support " + quoted(name) + ": free, pin, fixed, guided, or an object of springs");
+    }
+    return out;
+  }
+  const Members springs(value, place, {"spring", "rotational_spring"},
+                        "a support (\"free\", \"pin\", \"fixed\", \"guided\" or an object of springs)");
+  if (!springs.has("spring") && !springs.has("rotational_spring"))
+    refuse(place, "a support object needs \"spring\", \"rotational_spring\" or both");
+  out.spring = springs.number_or("spring", 0);
+  out.rotational_spring = springs.number_or("rotational_spring", 0);
+  return out;
+}
+
+// The load's span and abscissa, or its node, as the type allows.
+struct Position {
+  bool in_span = false;
+  int index = 0;
+  double at = 0;
+};
+
+Position span_position(const Members& load, int spans) {
+  return {true, ordinal_of(load.need("span"), load.place().member("span"), spans, "span"), 0};
+}
+
+Position node_position(const Members& load, int spans) {
+  return {false, ordinal_of(load.need("node"), load.place().member("node"), spans + 1, "node"), 0};
+}
+
+// A point load or couple stands in a span at "at", or on a node.
+Position span_or_node_position(const Members& load, int spans) {
+  const bool in_span = load.has("span") || load.has("at");
+  if (in_span && load.has("node")) refuse(load.place(), "give \"span\" and \"at\", or \"node\", not both");
+  if (!in_span && !load.has("node")) refuse(load.place(), "\"span\" and \"at\" (or \"node\") are missing");
+  if (!in_span) return node_position(load, spans);
+  Position position = span_position(load, spans);
+  position.at = load.number("at");
+  return position;
+}
+
+engine::Load load_of(const element& value, const Place& place, int spans) {
+  if (value.type() != element_type::OBJECT) wrong_kind(value, place, "a load (an object)");
+  const Place type_place = place.member("type");
+  const auto type_member = value.get_object().value_unsafe()["type"];
+  if (type_member.error()) refuse(place, "\"type\" is missing");
+  const element type_value = type_member.value_unsafe();
+  if (type_value.type() != element_type::STRING) wrong_kind(type_value, type_place, "a load type (a string)");
+  const std::string_view type = type_value.get_string().value_unsafe();
+
+  engine::Load out;
+  if (type == "udl") {
+    const Members load(value, place, {"type", "span", "w"}, "a udl load");
+    out.type = engine::LoadType::udl;
+    out.index = span_position(load, spans).index;
+    out.value = load.number("w");
+  } else if (type == "patch") {
+    const Members load(value, place, {"type", "span", "w", "from", "to"}, "a patch load");
+    out.type = engine::LoadType::patch;
+    out.index = span_position(load, spans).index;
+    out.value = load.number("w");
+    out.from = load.number("from");
+    out.to = load.number("to");
+  } else if (type == "point" || type == "couple") {
+    const bool point = type == "point";
+    const Members load(value, place, {"type", "span", "at", "node", point ? "P" : "M"},
+                       point ? "a point load" : "a couple");
+    const Position position = span_or_node_position(load, spans);
+    out.type = point ? (position.in_span ? engine::LoadType::point : engine::LoadType::node_point)
+                     : (position.in_span ? engine::LoadType::couple : engine::LoadType::node_couple);
+    out.index = position.index;
+    out.at = position.at;
+    out.value = load.number(point ? "P" : "M");
+  } else if (type == "settlement") {
+    const Members load(value, place, {"type", "node", "d"}, "a settlement");
+    out.type = engine::LoadType::settlement;
+    out.index = node_position(load, spans).index;
+    out.value = load.number("d");
+  } else {
+    refuse(type_place, "unknown load type " + quoted(type) + ": udl, patch, point, couple or settlement");
+  }
+  return out;
+}
+
+int points_per_span_of(const element& value, const Place& place) {
+  const double number = number_of(value, place);
+  if (number != std::floor(number) || number < 0 || number > MAX_POINTS_PER_SPAN)
+    refuse(place, "must be a whole number from 0 to " + std::to_string(MAX_POINTS_PER_SPAN));
+  return static_cast<int>(number);
+}
+
+void read_document(const element& root, engine::Model& model) {
+  const Place top;
+  const Members doc(root, top, {"$schema", "title", "spans", "supports", "loads", "at", "points_per_span"},
+                    "the model (an object)");
+  model.title.clear();
+  if (auto title = doc.find("title")) {
+    if (title->type() != element_type::STRING) wrong_kind(*title, top.member("title"), "a string");
+    model.title = title->get_string().value_unsafe();
+  }
+
+  const Place spans_place = top.member("spans");
+  const auto spans = array_of(doc.need("spans"), spans_place);
+  model.spans.clear();
+  std::size_t i = 0;
+  for (element span : spans) model.spans.push_back(span_of(span, spans_place.element_at(i++)));
+  const int span_count = static_cast<int>(model.spans.size());
+
+  const Place supports_place = top.member("supports");
+  const auto supports = array_of(doc.need("supports"), supports_place);
+  model.supports.clear();
+  i = 0;
+  for (element support : supports) model.supports.push_back(support_of(support, supports_place.element_at(i++)));
+
+  model.loads.clear();
+  if (auto loads = doc.find("loads")) {
+    const Place loads_place = top.member("loads");
+    i = 0;
+    for (element load : array_of(*loads, loads_place))
+      model.loads.push_back(load_of(load, loads_place.element_at(i++), span_count));
+  }
+
+  model.at.clear();
+  if (auto at = doc.find("at")) {
+    const Place at_place = top.member("at");
+    i = 0;
+    for (element x : array_of(*at, at_place)) model.at.push_back(number_of(x, at_place.element_at(i++)));
+  }
+
+  model.points_per_span = 10;
+  if (auto points = doc.find("points_per_span"))
+    model.points_per_span = points_per_span_of(*points, top.member("points_per_span"));
+}
+
+// The parser's refusal in words, with the place where we can find it.
+[[noreturn]] void refuse_unparsed(simdjson::error_code error, std::string_view json) {
+  if (error == simdjson::NUMBER_ERROR || error == simdjson::BIGINT_ERROR) {
+    if (auto number = find_unreadable_number(json)) throw engine::ModelError(number->pointer, number->fault);
+  }
+  if (error == simdjson::EMPTY) throw engine::ModelError("", "no JSON document, the text is empty");
+  throw engine::ModelError("", std::string("not a JSON document: ") + simdjson::error_message(error));
+}
+
+}  // namespace
+
+struct ModelReader::Parser {
+  simdjson::dom::parser parser;
+};
+
+ModelReader::ModelReader() : parser_(std::make_unique<Parser>()) {}
+ModelReader::~ModelReader() = default;
+
+void ModelReader::read_padded(std::string_view json, engine::Model& model) {
+  element root;
+  const auto error = parser_->parser.parse(json.data(), json.size(), false).get(root);
+  if (error) refuse_unparsed(error, json);
+  read_document(root, model);
+}
+
+void ModelReader::read(std::string_view json, engine::Model& model) {
+  const simdjson::padded_string padded(json);
+  read_padded(padded, model);
+}
+
+}  // namespace travi

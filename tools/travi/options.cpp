@@ -1,0 +1,138 @@
+#include "tools/travi/options.h"
+
+#include <optional>
+#include <utility>
+
+namespace travi::cli {
+namespace {
+
+// Walks the arguments; an option's value is the next argument or follows
+// "=" in a long option ("--output=out.json").
+class Arguments {
+ public:
+  explicit Arguments(const std::vector<std::string>& list) : list_(list) {}
+  bool done() const { return next_ >= list_.size(); }
+  // The next argument, split at "=" when it is a long option.
+  std::string take() {
+    std::string arg = list_[next_++];
+    attached_.reset();
+    const auto equals = arg.find('=');
+    if (arg.rfind("--", 0) == 0 && equals != std::string::npos) {
+      attached_ = arg.substr(equals + 1);
+      arg.resize(equals);
+    }
+    return arg;
+  }
+  std::optional<std::string> value() {
+    if (attached_) return std::exchange(attached_, std::nullopt);
+    if (done()) return std::nullopt;
+    return list_[next_++];
+  }
+  bool has_attached_value() const { return attached_.has_value(); }
+  // Whatever follows "--", as it stands.
+  std::vector<std::string> rest() {
+    std::vector<std::string> out(list_.begin() + static_cast<long>(next_), list_.end());
+    next_ = list_.size();
+    return out;
+  }
+
+ private:
+  const std::vector<std::string>& list_;
+  std::size_t next_ = 0;
+  std::optional<std::string> attached_;
+};
+
+bool takes_no_value(const std::string& arg) { return arg == "--help" || arg == "--jsonl" || arg == "--csv"; }
+
+bool is_option(const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; }
+
+UsageError unknown(const std::string& arg) { return {"unknown option '" + arg + "'"}; }
+UsageError needs_value(const std::string& arg) { return {"option '" + arg + "' needs a value"}; }
+
+}  // namespace
+
+std::variant<SolveOptions, UsageError> parse_solve(const std::vector<std::string>& arguments) {
+  SolveOptions options;
+  std::vector<std::string> files;
+  Arguments args(arguments);
+  while (!args.done()) {
+    const std::string arg = args.take();
+    if (args.has_attached_value() && takes_no_value(arg)) return UsageError{"option '" + arg + "' takes no value"};
+    if (arg == "-h" || arg == "--help") {
+      options.help = true;
+    } else if (arg == "--jsonl") {
+      options.jsonl = true;
+    } else if (arg == "--csv") {
+      options.csv = true;
+    } else if (arg == "-o" || arg == "--output") {
+      const auto value = args.value();
+      if (!value || value->empty()) return needs_value(arg);
+      options.output = *value;
+    } else if (arg == "--svg" || arg == "--png" || arg == "--pdf") {
+      const auto value = args.value();
+      if (!value || value->empty()) return needs_value(arg);
+      options.drawings.push_back({arg.substr(2), *value});
+    } else if (arg == "--") {
+      for (std::string& file : args.rest()) files.push_back(std::move(file));
+    } else if (is_option(arg)) {
+      return unknown(arg);
+    } else {
+      files.push_back(arg);
+    }
+  }
+  if (options.help) return options;
+  if (files.size() > 1) return UsageError{"one model file at a time ('" + files[1] + "' is one too many)"};
+  if (files.empty() && !options.jsonl) return UsageError{"which model? Give a file, or - for standard input"};
+  if (!files.empty()) options.input = files[0];
+  if (options.jsonl && options.csv) return UsageError{"--csv writes one model's points; it does not go with --jsonl"};
+  if (options.jsonl && !options.drawings.empty())
+    return UsageError{"--" + options.drawings[0].format + " draws one model; it does not go with --jsonl"};
+  // The diagrams come with the drawing code (tools/travi/drawing*): until
+  // then the options are known but refused, and this is the one place that
+  // lets them through to draw_results().
+  if (!options.drawings.empty())
+    return UsageError{"--" + options.drawings[0].format + ": this build of travi does not draw diagrams yet"};
+  return options;
+}
+
+std::variant<ImportOptions, UsageError> parse_import(const std::vector<std::string>& arguments) {
+  ImportOptions options;
+  std::vector<std::string> words;
+  Arguments args(arguments);
+  while (!args.done()) {
+    const std::string arg = args.take();
+    if (args.has_attached_value() && takes_no_value(arg)) return UsageError{"option '" + arg + "' takes no value"};
+    if (arg == "-h" || arg == "--help") {
+      options.help = true;
+    } else if (arg == "-o" || arg == "--output") {
+      const auto value = args.value();
+      if (!value || value->empty()) return needs_value(arg);
+      options.output = *value;
+    } else if (arg == "--units") {
+      const auto value = args.value();
+      if (!value) return needs_value(arg);
+      if (*value != "1" && *value != "2")
+        return UsageError{"--units takes 1 (technical) or 2 (international), not '" + *value + "'"};
+      options.unit_system = *value == "1" ? 1 : 2;
+    } else if (arg == "--") {
+      for (std::string& word : args.rest()) words.push_back(std::move(word));
+    } else if (is_option(arg)) {
+      return unknown(arg);
+    } else {
+      words.push_back(arg);
+    }
+  }
+  if (options.help) return options;
+  if (words.empty()) return UsageError{"which program's file? lorvante or mirdasco"};
+  options.program = words[0];
+  if (options.program != "lorvante" && options.program != "mirdasco")
+    return UsageError{"unknown program '" + options.program + "': lorvante or mirdasco"};
+  if (words.size() < 2) return UsageError{"which data file?"};
+  if (words.size() > 2) return UsageError{"one data file at a time ('" + words[2] + "' is one too many)"};
+  options.input = words[1];
+  if (options.unit_system == 0)
+    return UsageError{"--units 1 or --units 2 is needed: a data file does not say its units"};
+  return options;
+}
+
+}  // namespace travi::cli

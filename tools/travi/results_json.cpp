@@ -1,0 +1,109 @@
+#include "tools/travi/results_json.h"
+
+#include "tools/travi/json_out.h"
+
+namespace travi {
+namespace {
+
+void write_nodes(JsonOut& json, const engine::Model& model, const engine::Results& results) {
+  json.key("nodes").begin_array();
+  double x = 0;
+  for (std::size_t k = 0; k < results.node_w.size(); ++k) {
+    json.begin_object()
+        .field_integer("node", static_cast<long>(k) + 1)
+        .field("x", x)
+        .field("w", results.node_w[k])
+        .field("theta", results.node_theta[k])
+        .end_object();
+    if (k < model.spans.size()) x += model.spans[k].length;
+  }
+  json.end_array();
+}
+
+void write_reactions(JsonOut& json, const engine::Results& results) {
+  json.key("reactions").begin_array();
+  for (const engine::Reaction& r : results.reactions) {
+    json.begin_object()
+        .field_integer("node", r.node + 1)
+        .field("force", r.force)
+        .field("moment", r.moment)
+        .end_object();
+  }
+  json.end_array();
+}
+
+void write_extreme(JsonOut& json, std::string_view name, const engine::Extreme& extreme) {
+  json.key(name).begin_object().field("x", extreme.x).field("value", extreme.value).end_object();
+}
+
+void write_points(JsonOut& json, const std::vector<engine::Section>& points, bool on_foundation) {
+  json.key("points").begin_array();
+  for (const engine::Section& p : points) {
+    json.begin_object().field("x", p.x).field("M", p.M).field("V", p.V).field("w", p.w).field("theta", p.theta);
+    if (on_foundation) json.field("soil", p.soil);
+    json.end_object();
+  }
+  json.end_array();
+}
+
+void write_spans(JsonOut& json, const engine::Model& model, const engine::Results& results) {
+  json.key("spans").begin_array();
+  for (std::size_t i = 0; i < results.spans.size(); ++i) {
+    const engine::SpanResult& span = results.spans[i];
+    json.begin_object()
+        .field_integer("span", static_cast<long>(i) + 1)
+        .field("M_left", span.M_left)
+        .field("M_right", span.M_right)
+        .field("V_left", span.V_left)
+        .field("V_right", span.V_right);
+    write_extreme(json, "M_max", span.M_max);
+    write_extreme(json, "M_min", span.M_min);
+    write_extreme(json, "V_max", span.V_max);
+    write_extreme(json, "V_min", span.V_min);
+    write_extreme(json, "w_max", span.w_max);
+    write_points(json, span.points, model.spans[i].foundation > 0);
+    json.end_object();
+  }
+  json.end_array();
+}
+
+void write_at(JsonOut& json, const engine::Results& results) {
+  json.key("at").begin_array();
+  for (const engine::AtSection& a : results.at) {
+    json.begin_object()
+        .field("x", a.x)
+        .field("M", a.M)
+        .field("V_left", a.V_left)
+        .field("V_right", a.V_right)
+        .field("w", a.w)
+        .field("theta", a.theta)
+        .end_object();
+  }
+  json.end_array();
+}
+
+void write_equilibrium(JsonOut& json, const engine::Equilibrium& e) {
+  json.key("equilibrium")
+      .begin_object()
+      .field("applied", e.applied)
+      .field("reactions", e.reactions)
+      .field("foundation", e.foundation)
+      .field("residual", e.residual)
+      .field("moment_residual", e.moment_residual)
+      .end_object();
+}
+
+}  // namespace
+
+void append_results_json(std::string& out, const engine::Model& model, const engine::Results& results) {
+  JsonOut json(out);
+  json.begin_object().field_text("title", model.title);
+  write_nodes(json, model, results);
+  write_reactions(json, results);
+  write_spans(json, model, results);
+  write_at(json, results);
+  write_equilibrium(json, results.equilibrium);
+  json.end_object();
+}
+
+}  // namespace travi

@@ -1,0 +1,43 @@
+#include "tools/travi/stream.h"
+
+#include <exception>
+
+#include "engine/engine.h"
+#include "tools/travi/json_out.h"
+#include "tools/travi/model_reader.h"
+#include "tools/travi/results_json.h"
+
+namespace travi {
+namespace {
+
+void write_error(std::string& out, long line, const char* message) {
+  JsonOut(out).begin_object().field_integer("line", line).field_text("error", message).end_object();
+}
+
+}  // namespace
+
+StreamCounts solve_stream(LineReader& in, LineWriter& out) {
+  ModelReader reader;
+  engine::Model model;  // its lists are reused from line to line
+  StreamCounts counts;
+  std::string_view line;
+  while (in.next(line)) {
+    ++counts.lines;
+    const std::size_t mark = out.size();
+    try {
+      if (line.find_first_not_of(" \t") == std::string_view::npos)
+        throw std::invalid_argument("an empty line, where a model was expected");
+      reader.read_padded(line, model);
+      append_results_json(out.block(), model, engine::solve(model));
+    } catch (const std::exception& failure) {
+      out.truncate(mark);
+      write_error(out.block(), counts.lines, failure.what());
+      ++counts.failed;
+    }
+    out.end_line();
+  }
+  out.flush();
+  return counts;
+}
+
+}  // namespace travi
