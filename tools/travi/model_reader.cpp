@@ -284,7 +284,7 @@ void read_document(const element& root, engine::Model& model) {
 
 // The parser's refusal in words, with the place where we can find it.
 [[noreturn]] void refuse_unparsed(simdjson::error_code error, std::string_view json) {
-  if (error == simdjson::NUMBER_ERROR || error == simdjson::BIGINT_ERROR) {
+  if (error == simdjson::NUMBER_ERROR) {
     if (auto number = find_unreadable_number(json)) throw engine::ModelError(number->pointer, number->fault);
   }
   if (error == simdjson::EMPTY) throw engine::ModelError("", "no JSON document, the text is empty");

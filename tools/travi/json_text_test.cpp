@@ -1,0 +1,87 @@
+// The JSON texts travi writes: numbers, strings, the layout for readers,
+// and the model document written and read back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+#include "tools/travi/json_out.h"
+#include "tools/travi/json_pretty.h"
+#include "tools/travi/model_reader.h"
+#include "tools/travi/model_writer.h"
+
+namespace travi {
+namespace {
+
+TEST(JsonOut, NumbersReadBackExactlyAndTextsAreEscaped) {
+  std::string out;
+  JsonOut(out)
+      .begin_object()
+      .field("a", 0.1)
+      .field("b", -1e-300)
+      .field("c", 1.0 / 3)
+      .field_integer("n", -7)
+      .field_text("t", "a \"b\" \\ \x01\n")
+      .key("list")
+      .begin_array()
+      .number(2)
+      .begin_object()
+      .end_object()
+      .begin_array()
+      .end_array()
+      .end_array()
+      .end_object();
+  EXPECT_EQ(out, R"({"a":0.1,"b":-1e-300,"c":0.3333333333333333,"n":-7,"t":"a \"b\" \\ \u0001\u000a","list":[2,{},[]]})");
+}
+
+TEST(JsonOut, RefusesNumbersJsonCannotHold) {
+  for (double bad : {std::numeric_limits<double>::infinity(), std::nan("")}) {
+    std::string out;
+    EXPECT_THROW(JsonOut(out).number(bad), std::domain_error);
+  }
+}
+
+TEST(PrettyJson, ContainersOfContainersBreakAndLeavesStayOnALine) {
+  EXPECT_EQ(pretty_json(R"({"a":[{"x":1,"y":"p,q:{"},{"x":2}],"b":[],"c":{"d":[1,2]},"e":3})"),
+            "{\n"
+            "  \"a\": [\n"
+            "    {\"x\": 1, \"y\": \"p,q:{\"},\n"
+            "    {\"x\": 2}\n"
+            "  ],\n"
+            "  \"b\": [],\n"
+            "  \"c\": {\n"
+            "    \"d\": [1, 2]\n"
+            "  },\n"
+            "  \"e\": 3\n"
+            "}\n");
+  EXPECT_EQ(pretty_json(R"([1,"\"]"])"), "[1, \"\\\"]\"]\n");
+}
+
+TEST(ModelWriter, WritesWhatTheReaderReadsBack) {
+  const std::string json = R"({"title":"Asse \"B\"","spans":[{"length":1.5,"EI":60000,"foundation":18000},)"
+                           R"({"length":5,"EI":0.1}],"supports":["free","fixed",{"spring":50000,"rotational_spring":3}],)"
+                           R"("loads":[{"type":"udl","span":1,"w":20},{"type":"patch","span":2,"w":10,"from":1,"to":4},)"
+                           R"({"type":"point","span":2,"P":50,"at":2.5},{"type":"couple","span":2,"M":15,"at":2.5},)"
+                           R"({"type":"point","node":2,"P":100},{"type":"couple","node":2,"M":-5},)"
+                           R"({"type":"settlement","node":3,"d":0.01}],"at":[0.5,3.2],"points_per_span":0})";
+  engine::Model model;
+  ModelReader().read(json, model);
+  std::string written;
+  append_model_json(written, model);
+  EXPECT_EQ(written, json);
+}
+
+TEST(ModelWriter, RefusesASupportTheDocumentCannotSay) {
+  engine::Model model;
+  model.spans = {{1, 1, 0}};
+  model.supports.resize(2);
+  model.supports[1].fix_deflection = true;
+  model.supports[1].rotational_spring = 5;
+  std::string out;
+  EXPECT_THROW(append_model_json(out, model), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace travi

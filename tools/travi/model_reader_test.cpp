@@ -1,0 +1,166 @@
+#include "tools/travi/model_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/model_error.h"
+
+namespace travi {
+namespace {
+
+engine::Model read(const std::string& json) {
+  engine::Model model;
+  ModelReader().read(json, model);
+  return model;
+}
+
+// The issue's example document, every kind of span, support and load.
+const char* const EXAMPLE = R"({
+  "title": "Trave di fondazione, asse B",
+  "spans": [ {"length": 1.0, "EI": 60000, "foundation": 18000},
+             {"length": 5.0, "E": 3e7, "I": 0.002} ],
+  "supports": ["free", "pin", {"spring": 50000, "rotational_spring": 2e4}],
+  "loads": [ {"type": "udl", "span": 1, "w": 20},
+             {"type": "patch", "span": 2, "w": 10, "from": 1.0, "to": 4.0},
+             {"type": "point", "span": 2, "P": 50, "at": 2.5},
+             {"type": "couple", "span": 2, "M": 15, "at": 2.5},
+             {"type": "point", "node": 2, "P": 100},
+             {"type": "couple", "node": 2, "M": -5},
+             {"type": "settlement", "node": 3, "d": 0.01} ],
+  "at": [0.5, 3.2],
+  "points_per_span": 4
+})";
+
+TEST(ModelReader, ReadsEveryKindOfSpanSupportAndLoad) {
+  const engine::Model m = read(EXAMPLE);
+  EXPECT_EQ(m.title, "Trave di fondazione, asse B");
+  ASSERT_EQ(m.spans.size(), 2u);
+  EXPECT_EQ(m.spans[0].length, 1.0);
+  EXPECT_EQ(m.spans[0].EI, 60000);
+  EXPECT_EQ(m.spans[0].foundation, 18000);
+  EXPECT_DOUBLE_EQ(m.spans[1].EI, 3e7 * 0.002);
+  EXPECT_EQ(m.spans[1].foundation, 0);
+  ASSERT_EQ(m.supports.size(), 3u);
+  EXPECT_FALSE(m.supports[0].fix_deflection || m.supports[0].fix_rotation);
+  EXPECT_TRUE(m.supports[1].fix_deflection && !m.supports[1].fix_rotation);
+  EXPECT_EQ(m.supports[2].spring, 50000);
+  EXPECT_EQ(m.supports[2].rotational_spring, 2e4);
+  using T = engine::LoadType;
+  const struct {
+    T type;
+    int index;
+    double value, from, to, at;
+  } loads[] = {{T::udl, 0, 20, 0, 0, 0},       {T::patch, 1, 10, 1, 4, 0},     {T::point, 1, 50, 0, 0, 2.5},
+               {T::couple, 1, 15, 0, 0, 2.5},  {T::node_point, 1, 100, 0, 0, 0}, {T::node_couple, 1, -5, 0, 0, 0},
+               {T::settlement, 2, 0.01, 0, 0, 0}};
+  ASSERT_EQ(m.loads.size(), std::size(loads));
+  for (std::size_t i = 0; i < m.loads.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(m.loads[i].type, loads[i].type);
+    EXPECT_EQ(m.loads[i].index, loads[i].index);
+    EXPECT_EQ(m.loads[i].value, loads[i].value);
+    EXPECT_EQ(m.loads[i].from, loads[i].from);
+    EXPECT_EQ(m.loads[i].to, loads[i].to);
+    EXPECT_EQ(m.loads[i].at, loads[i].at);
+  }
+  EXPECT_EQ(m.at, (std::vector<double>{0.5, 3.2}));
+  EXPECT_EQ(m.points_per_span, 4);
+}
+
+TEST(ModelReader, SupportWordsAndDefaults) {
+  const engine::Model m =
+      read(R"({"spans":[{"length":2,"EI":1},{"length":3,"EI":1}],"supports":["fixed","guided",{"rotational_spring":7}]})");
+  EXPECT_TRUE(m.supports[0].fix_deflection && m.supports[0].fix_rotation);
+  EXPECT_TRUE(!m.supports[1].fix_deflection && m.supports[1].fix_rotation);
+  EXPECT_EQ(m.supports[2].rotational_spring, 7);
+  EXPECT_EQ(m.supports[2].spring, 0);
+  EXPECT_TRUE(m.loads.empty());
+  EXPECT_TRUE(m.at.empty());
+  EXPECT_EQ(m.points_per_span, 10);
+  EXPECT_EQ(m.title, "");
+}
+
+// A reader reused for the next document starts from a clean model.
+TEST(ModelReader, ReuseLeavesNothingBehind) {
+  ModelReader reader;
+  engine::Model m;
+  reader.read(EXAMPLE, m);
+  reader.read(R"({"spans":[{"length":2,"EI":1}],"supports":["pin","pin"]})", m);
+  EXPECT_EQ(m.spans.size(), 1u);
+  EXPECT_EQ(m.supports.size(), 2u);
+  EXPECT_TRUE(m.loads.empty());
+  EXPECT_TRUE(m.at.empty());
+  EXPECT_EQ(m.title, "");
+  EXPECT_EQ(m.points_per_span, 10);
+}
+
+// Every refusal names the place and the fault.
+TEST(ModelReader, RefusalsNameThePlaceAndTheFault) {
+  const std::string beam = R"("spans":[{"length":2,"EI":1},{"length":3,"EI":1}],"supports":["pin","pin","pin"])";
+  auto with_loads = [&](const std::string& loads) { return "{" + beam + R"(,"loads":[)" + loads + "]}"; };
+  const struct {
+    std::string json, pointer, fault;
+  } cases[] = {
+      {"", "", "no JSON document, the text is empty"},
+      {R"({"spans": [)", "", "not a JSON document"},
+      {R"([1, 2])", "", "must be the model (an object), not an array"},
+      {R"({"supports": []})", "", "\"spans\" is missing"},
+      {R"({"spans": {}, "supports": []})", "/spans", "must be an array, not an object"},
+      {R"({"spans":[{"EI":1}],"supports":["pin","pin"]})", "/spans/0", "\"length\" is missing"},
+      {R"({"spans":[{"length":"2","EI":1}],"supports":["pin","pin"]})", "/spans/0/length",
+       "must be a number, not a string"},
+      {R"({"spans":[{"length":2}],"supports":["pin","pin"]})", "/spans/0", "\"EI\" (or \"E\" and \"I\") is missing"},
+      {R"({"spans":[{"length":2,"E":1}],"supports":["pin","pin"]})", "/spans/0", "\"I\" is missing"},
+      {R"({"spans":[{"length":2,"EI":1,"E":1,"I":1}],"supports":["pin","pin"]})", "/spans/0",
+       "give \"EI\" or \"E\" and \"I\", not both"},
+      {R"({"spans":[{"length":2,"E":1e200,"I":1e200}],"supports":["pin","pin"]})", "/spans/0",
+       "EI, the product of \"E\" and \"I\", is not a finite number"},
+      {R"({"spans":[{"length":2,"EI":1e400}],"supports":["pin","pin"]})", "/spans/0/EI",
+       "the number 1e400 is not finite"},
+      {R"({"spans":[{"length":2,"EI":1,"lenght":2}],"supports":["pin","pin"]})", "/spans/0",
+       "unknown member \"lenght\" in a span"},
+      {R"({"spans":[{"length":2,"EI":1,"EI":2}],"supports":["pin","pin"]})", "/spans/0",
+       "\"EI\" is given more than once"},
+      {R"({"spans":[{"length":2,"EI":1}],"supports":["pin","hinge"]})", "/supports/1", "unknown support \"hinge\""},
+      {R"({"spans":[{"length":2,"EI":1}],"supports":["pin",{}]})", "/supports/1",
+       "a support object needs \"spring\", \"rotational_spring\" or both"},
+      {R"({"spans":[{"length":2,"EI":1}],"supports":["pin",{"spring":true}]})", "/supports/1/spring",
+       "must be a number, not true or false"},
+      {R"({"spans":[{"length":2,"EI":1}],"supports":["pin","pin"],"points_per_span":2.5})", "/points_per_span",
+       "must be a whole number from 0 to 10000"},
+      {R"({"spans":[{"length":2,"EI":1}],"supports":["pin","pin"],"at":[1,null]})", "/at/1",
+       "must be a number, not null"},
+      {R"({"spans":[{"length":2,"EI":1}],"supports":["pin","pin"],"title":3})", "/title", "must be a string"},
+      {R"({"spans":[{"length":2,"EI":1}],"supports":["pin","pin"],"load":[]})", "", "unknown member \"load\""},
+      {with_loads(R"({"span":1,"w":2})"), "/loads/0", "\"type\" is missing"},
+      {with_loads(R"({"type":"uniform","span":1,"w":2})"), "/loads/0/type", "unknown load type \"uniform\""},
+      {with_loads(R"({"type":"udl","w":2})"), "/loads/0", "\"span\" is missing"},
+      {with_loads(R"({"type":"udl","span":3,"w":2})"), "/loads/0/span", "there is no span 3: the beam has 2 spans"},
+      {with_loads(R"({"type":"udl","span":1.5,"w":2})"), "/loads/0/span", "must be a whole number"},
+      {with_loads(R"({"type":"udl","span":1,"w":2,"at":1})"), "/loads/0", "unknown member \"at\" in a udl load"},
+      {with_loads(R"({"type":"patch","span":1,"w":2,"from":0})"), "/loads/0", "\"to\" is missing"},
+      {with_loads(R"({"type":"udl","span":1,"w":2},{"type":"point","span":1,"P":2})"), "/loads/1",
+       "\"at\" is missing"},
+      {with_loads(R"({"type":"point","span":1,"at":1,"node":2,"P":2})"), "/loads/0",
+       "give \"span\" and \"at\", or \"node\", not both"},
+      {with_loads(R"({"type":"couple","M":2})"), "/loads/0", "\"span\" and \"at\" (or \"node\") are missing"},
+      {with_loads(R"({"type":"couple","node":2,"P":2})"), "/loads/0", "unknown member \"P\" in a couple"},
+      {with_loads(R"({"type":"settlement","node":4,"d":0.1})"), "/loads/0/node",
+       "there is no node 4: the beam has 3 nodes"},
+      {with_loads(R"("udl")"), "/loads/0", "must be a load (an object), not a string"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    try {
+      read(c.json);
+      ADD_FAILURE() << "read without a refusal";
+    } catch (const engine::ModelError& refusal) {
+      EXPECT_EQ(refusal.pointer(), c.pointer);
+      EXPECT_NE(std::string(refusal.what()).find(c.fault), std::string::npos) << refusal.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace travi

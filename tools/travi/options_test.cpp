@@ -1,0 +1,88 @@
+#include "tools/travi/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace travi::cli {
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(SolveOptions, Accepted) {
+  const struct {
+    Args args;
+    std::string input, output;
+    bool jsonl, csv;
+  } cases[] = {
+      {{"beam.json"}, "beam.json", "-", false, false},
+      {{"-"}, "-", "-", false, false},
+      {{"-o", "out.json", "beam.json"}, "beam.json", "out.json", false, false},
+      {{"--output=out.csv", "--csv", "beam.json"}, "beam.json", "out.csv", false, true},
+      {{"--jsonl"}, "-", "-", true, false},
+      {{"--jsonl", "sweep.jsonl", "--output", "r.jsonl"}, "sweep.jsonl", "r.jsonl", true, false},
+      {{"--", "-o"}, "-o", "-", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    const auto parsed = parse_solve(c.args);
+    ASSERT_TRUE(std::holds_alternative<SolveOptions>(parsed)) << std::get<UsageError>(parsed).message;
+    const SolveOptions& o = std::get<SolveOptions>(parsed);
+    EXPECT_EQ(o.input, c.input);
+    EXPECT_EQ(o.output, c.output);
+    EXPECT_EQ(o.jsonl, c.jsonl);
+    EXPECT_EQ(o.csv, c.csv);
+  }
+  EXPECT_TRUE(std::get<SolveOptions>(parse_solve({"--help"})).help);
+}
+
+TEST(ImportOptions, Accepted) {
+  const auto parsed = parse_import({"mirdasco", "solaio.dat", "--units", "2", "-o", "solaio.json"});
+  ASSERT_TRUE(std::holds_alternative<ImportOptions>(parsed));
+  const ImportOptions& o = std::get<ImportOptions>(parsed);
+  EXPECT_EQ(o.program, "mirdasco");
+  EXPECT_EQ(o.input, "solaio.dat");
+  EXPECT_EQ(o.output, "solaio.json");
+  EXPECT_EQ(o.unit_system, 2);
+  EXPECT_EQ(std::get<ImportOptions>(parse_import({"--units=1", "lorvante", "a.dat"})).unit_system, 1);
+}
+
+TEST(Options, WrongCommandLinesAreRefusedWithTheReason) {
+  const struct {
+    bool import;
+    Args args;
+    std::string message;
+  } cases[] = {
+      {false, {}, "which model? Give a file, or - for standard input"},
+      {false, {"a.json", "b.json"}, "one model file at a time ('b.json' is one too many)"},
+      {false, {"--frob", "a.json"}, "unknown option '--frob'"},
+      {false, {"a.json", "-o"}, "option '-o' needs a value"},
+      {false, {"--csv=yes", "a.json"}, "option '--csv' takes no value"},
+      {false, {"--jsonl", "--csv"}, "--csv writes one model's points; it does not go with --jsonl"},
+      {false, {"--jsonl", "--png", "p"}, "--png draws one model; it does not go with --jsonl"},
+      {false, {"--svg", "p", "a.json"}, "--svg: this build of travi does not draw diagrams yet"},
+      {false, {"--pdf"}, "option '--pdf' needs a value"},
+      {true, {}, "which program's file? lorvante or mirdasco"},
+      {true, {"winkler", "a.dat", "--units", "1"}, "unknown program 'winkler': lorvante or mirdasco"},
+      {true, {"lorvante", "--units", "1"}, "which data file?"},
+      {true, {"lorvante", "a.dat"}, "--units 1 or --units 2 is needed: a data file does not say its units"},
+      {true, {"lorvante", "a.dat", "--units", "3"}, "--units takes 1 (technical) or 2 (international), not '3'"},
+      {true, {"lorvante", "a.dat", "b.dat", "--units", "1"}, "one data file at a time ('b.dat' is one too many)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    if (c.import) {
+      const auto parsed = parse_import(c.args);
+      ASSERT_TRUE(std::holds_alternative<UsageError>(parsed));
+      EXPECT_EQ(std::get<UsageError>(parsed).message, c.message);
+    } else {
+      const auto parsed = parse_solve(c.args);
+      ASSERT_TRUE(std::holds_alternative<UsageError>(parsed));
+      EXPECT_EQ(std::get<UsageError>(parsed).message, c.message);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace travi::cli
