@@ -81,7 +81,9 @@ class Output {
       return;
     }
     std::FILE* file = std::exchange(replacement_.file, nullptr);
-    finish_replacement(file, replacement_.temp_path, path_);
+    // A device (/dev/null, a terminal) is written in place.
+    if (replacement_.temp_path.empty()) close_file(file, path_);
+    else finish_replacement(file, replacement_.temp_path, path_);
   }
 
  private:

@@ -1,6 +1,8 @@
 #include "tools/travi/json_out.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <stdexcept>
 
@@ -13,82 +15,96 @@ void append_number(std::string& out, double value) {
   out.append(text, end);
 }
 
+char* JsonOut::room(std::size_t size) {
+  if (end_ + size > out_.size()) out_.resize(std::max(2 * out_.size(), end_ + size + 256));
+  return out_.data() + end_;
+}
+
+void JsonOut::put(std::string_view text) {
+  std::memcpy(room(text.size()), text.data(), text.size());
+  end_ += text.size();
+}
+
 void JsonOut::separate() {
   if (after_key_) {
     after_key_ = false;
     return;
   }
-  if (!first_) out_ += ',';
+  if (!first_) put(',');
   first_ = false;
 }
 
 JsonOut& JsonOut::begin_object() {
   separate();
-  out_ += '{';
+  put('{');
   first_ = true;
   return *this;
 }
 
 JsonOut& JsonOut::end_object() {
-  out_ += '}';
+  put('}');
   first_ = false;
   return *this;
 }
 
 JsonOut& JsonOut::begin_array() {
   separate();
-  out_ += '[';
+  put('[');
   first_ = true;
   return *this;
 }
 
 JsonOut& JsonOut::end_array() {
-  out_ += ']';
+  put(']');
   first_ = false;
   return *this;
 }
 
 JsonOut& JsonOut::key(std::string_view name) {
   separate();
-  out_ += '"';
-  out_ += name;
-  out_ += "\":";
+  char* at = room(name.size() + 3);
+  *at++ = '"';
+  std::memcpy(at, name.data(), name.size());
+  at[name.size()] = '"';
+  at[name.size() + 1] = ':';
+  end_ += name.size() + 3;
   after_key_ = true;
   return *this;
 }
 
 JsonOut& JsonOut::number(double value) {
   separate();
-  append_number(out_, value);
+  if (!std::isfinite(value)) throw std::domain_error("a result that is not a finite number");
+  char* at = room(32);
+  end_ = static_cast<std::size_t>(std::to_chars(at, at + 32, value).ptr - out_.data());
   return *this;
 }
 
 JsonOut& JsonOut::integer(long value) {
   separate();
-  char text[24];
-  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  out_.append(text, end);
+  char* at = room(24);
+  end_ = static_cast<std::size_t>(std::to_chars(at, at + 24, value).ptr - out_.data());
   return *this;
 }
 
 JsonOut& JsonOut::text(std::string_view value) {
   static const char hex[] = "0123456789abcdef";
   separate();
-  out_ += '"';
+  put('"');
   for (const char c : value) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\') {
-      out_ += '\\';
-      out_ += c;
+      put('\\');
+      put(c);
     } else if (byte < 0x20) {
-      out_ += "\\u00";
-      out_ += hex[byte >> 4];
-      out_ += hex[byte & 15];
+      put("\\u00");
+      put(hex[byte >> 4]);
+      put(hex[byte & 15]);
     } else {
-      out_ += c;
+      put(c);
     }
   }
-  out_ += '"';
+  put('"');
   return *this;
 }
 

@@ -1,6 +1,8 @@
 // A compact JSON writer that appends to one buffer: the stream reuses the
 // buffer from model to model, so writing a result allocates nothing once
 // the buffer has grown. Commas come by themselves; keys are plain ASCII.
+// While the writer lives the buffer holds room beyond the text; the text
+// is exactly what was written once the writer is gone.
 #pragma once
 
 #include <string>
@@ -11,7 +13,10 @@ namespace travi {
 
 class JsonOut {
  public:
-  explicit JsonOut(std::string& out) : out_(out) {}
+  explicit JsonOut(std::string& out) : out_(out), end_(out.size()) {}
+  ~JsonOut() { out_.resize(end_); }
+  JsonOut(const JsonOut&) = delete;
+  JsonOut& operator=(const JsonOut&) = delete;
 
   JsonOut& begin_object();
   JsonOut& end_object();
@@ -31,7 +36,12 @@ class JsonOut {
 
  private:
   void separate();
+  // `size` bytes of room at the end of the text.
+  char* room(std::size_t size);
+  void put(char c) { *room(1) = c; ++end_; }
+  void put(std::string_view text);
   std::string& out_;
+  std::size_t end_;  // of the text written so far
   bool first_ = true;      // nothing yet in the innermost container
   bool after_key_ = false; // a value follows its key without a comma
 };

@@ -2,6 +2,7 @@
 
 #include <simdjson.h>
 
+#include <array>
 #include <cmath>
 #include <initializer_list>
 #include <optional>
@@ -81,32 +82,40 @@ simdjson::dom::array array_of(const element& value, const Place& place) {
   return value.get_array().value_unsafe();
 }
 
-// The members of one JSON object. Every member must be one of `known`,
-// and appear once: a misspelt key would otherwise be dropped in silence.
+// Names compared as the reader meets them: most differ in length or in the
+// first letter, which settles it without a call to memcmp.
+bool same_name(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && (a.empty() || a[0] == b[0]) && a == b;
+}
+
+// The members of one JSON object, sorted into the slots of the `known`
+// names in one pass. Every member must be one of them, and appear once: a
+// misspelt key would otherwise be dropped in silence.
 class Members {
  public:
+  static constexpr std::size_t MAX_KNOWN = 8;
+
   Members(const element& value, const Place& place, std::initializer_list<std::string_view> known,
           const std::string& what)
       : place_(place) {
+    for (std::string_view name : known) known_[count_++] = name;
     if (value.type() != element_type::OBJECT) wrong_kind(value, place, what);
-    object_ = value.get_object().value_unsafe();
-    for (auto [key, member] : object_) {
-      bool found = false;
-      for (std::string_view k : known) found = found || k == key;
-      if (!found) refuse(place_, "unknown member " + quoted(key) + " in " + what);
-      int times = 0;
-      for (auto [other, ignored] : object_) times += other == key;
-      if (times > 1) refuse(place_, quoted(key) + " is given more than once");
+    const simdjson::dom::object object = value.get_object().value_unsafe();
+    for (auto [key, member] : object) {
+      const std::size_t slot = slot_of(key);
+      if (slot == count_) refuse(place_, "unknown member " + quoted(key) + " in " + what);
+      if (present_[slot]) refuse(place_, quoted(key) + " is given more than once");
+      present_[slot] = true;
+      slots_[slot] = member;
     }
   }
 
   const Place& place() const { return place_; }
 
   std::optional<element> find(std::string_view key) const {
-    for (auto [k, member] : object_) {
-      if (k == key) return member;
-    }
-    return std::nullopt;
+    const std::size_t slot = slot_of(key);
+    if (slot == count_ || !present_[slot]) return std::nullopt;
+    return slots_[slot];
   }
   bool has(std::string_view key) const { return find(key).has_value(); }
 
@@ -121,8 +130,17 @@ class Members {
   }
 
  private:
+  std::size_t slot_of(std::string_view key) const {
+    std::size_t slot = 0;
+    while (slot < count_ && !same_name(known_[slot], key)) ++slot;
+    return slot;
+  }
+
   Place place_;
-  simdjson::dom::object object_;
+  std::array<std::string_view, MAX_KNOWN> known_{};
+  std::size_t count_ = 0;
+  std::array<element, MAX_KNOWN> slots_{};
+  std::array<bool, MAX_KNOWN> present_{};
 };
 
 engine::Span span_of(const element& value, const Place& place) {
