@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <map>
 #include <utility>
 #include <variant>
 
@@ -13,6 +15,7 @@
 #include "console/program.h"
 #include "console/run_error.h"
 #include "engine/engine.h"
+#include "tools/travi/drawing.h"
 #include "tools/travi/import.h"
 #include "tools/travi/json_pretty.h"
 #include "tools/travi/model_reader.h"
@@ -99,16 +102,36 @@ std::string results_text(const SolveOptions& options, const engine::Model& model
   return pretty_json(compact);
 }
 
+// The curves of a drawing pass through the results' points: a model asking
+// for few is solved again with enough for smooth curves.
+constexpr int DRAWING_POINTS_PER_SPAN = 40;
+
+// Each prefix once, with every format asked for it.
+void draw(const std::vector<Drawing>& drawings, const engine::Model& model, const engine::Results& results) {
+  if (drawings.empty()) return;
+  engine::Model fine = model;
+  fine.points_per_span = std::max(model.points_per_span, DRAWING_POINTS_PER_SPAN);
+  const engine::Results drawn = fine.points_per_span == model.points_per_span ? results : engine::solve(fine);
+  std::map<std::string, drawing::Formats> files;
+  for (const Drawing& d : drawings) {
+    drawing::Formats& formats = files[d.prefix];
+    (d.format == "svg" ? formats.svg : d.format == "png" ? formats.png : formats.pdf) = true;
+  }
+  for (const auto& [prefix, formats] : files) drawing::draw_results(fine, drawn, prefix, formats);
+}
+
 int solve_one(const SolveOptions& options, std::FILE* out, std::FILE* err) {
   const std::string name = input_name(options.input);
   try {
     const std::string json = read_input(options.input);
     engine::Model model;
     ModelReader().read(json, model);
-    const std::string text = results_text(options, model, engine::solve(model));
+    const engine::Results results = engine::solve(model);
+    const std::string text = results_text(options, model, results);
     Output output(options.output, out);
     output.write(text);
     output.finish();
+    draw(options.drawings, model, results);
     return EXIT_DONE;
   } catch (const RunError& error) {
     std::fputs(error_report("travi", error).c_str(), err);

@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/platform/cp437.h"
 #include "console/platform/headless.h"
+#include "console/plain_text.h"
 #include "console/run_error.h"
 #include "lorvante/beam_file.h"
 #include "lorvante/winkler_solver.h"
@@ -38,11 +39,6 @@ std::string utf8_of(const std::string& cp437) {
   std::string out;
   for (const unsigned char c : cp437) append_utf8(out, cp437_glyph(c));
   return out;
-}
-
-std::string trimmed(const std::string& text) {
-  const auto last = text.find_last_not_of(' ');
-  return last == std::string::npos ? std::string() : text.substr(0, last + 1);
 }
 
 }  // namespace
@@ -80,7 +76,7 @@ engine::Model model_of(const mirdasco::BeamData& beam) {
   mirdasco::BeamResults derived;
   mirdasco::solve_beam(beam, derived);
   engine::Model model;
-  model.title = utf8_of(trimmed(beam.heading));
+  model.title = utf8_of(without_trailing_blanks(beam.heading));
   const int n = mirdasco::span_count_of(beam);
   for (int i = 1; i <= n; ++i) {
     const double EI = static_cast<double>(derived.modulus_internal) * derived.span_inertia[i];

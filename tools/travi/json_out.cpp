@@ -75,6 +75,7 @@ JsonOut& JsonOut::key(std::string_view name) {
 JsonOut& JsonOut::number(double value) {
   separate();
   if (!std::isfinite(value)) throw std::domain_error("a result that is not a finite number");
+  if (value == 0) value = 0;  // no "-0" for a reaction that is nothing
   char* at = room(32);
   end_ = static_cast<std::size_t>(std::to_chars(at, at + 32, value).ptr - out_.data());
   return *this;

@@ -87,11 +87,6 @@ std::variant<SolveOptions, UsageError> parse_solve(const std::vector<std::string
   if (options.jsonl && options.csv) return UsageError{"--csv writes one model's points; it does not go with --jsonl"};
   if (options.jsonl && !options.drawings.empty())
     return UsageError{"--" + options.drawings[0].format + " draws one model; it does not go with --jsonl"};
-  // The diagrams come with the drawing code (tools/travi/drawing*): until
-  // then the options are known but refused, and this is the one place that
-  // lets them through to draw_results().
-  if (!options.drawings.empty())
-    return UsageError{"--" + options.drawings[0].format + ": this build of travi does not draw diagrams yet"};
   return options;
 }
 

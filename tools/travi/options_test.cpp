@@ -35,6 +35,10 @@ TEST(SolveOptions, Accepted) {
     EXPECT_EQ(o.csv, c.csv);
   }
   EXPECT_TRUE(std::get<SolveOptions>(parse_solve({"--help"})).help);
+  const auto drawn = std::get<SolveOptions>(parse_solve({"--svg", "a", "--pdf=b", "m.json", "--png", "a"}));
+  ASSERT_EQ(drawn.drawings.size(), 3u);
+  EXPECT_EQ(drawn.drawings[1].format, "pdf");
+  EXPECT_EQ(drawn.drawings[1].prefix, "b");
 }
 
 TEST(ImportOptions, Accepted) {
@@ -61,7 +65,6 @@ TEST(Options, WrongCommandLinesAreRefusedWithTheReason) {
       {false, {"--csv=yes", "a.json"}, "option '--csv' takes no value"},
       {false, {"--jsonl", "--csv"}, "--csv writes one model's points; it does not go with --jsonl"},
       {false, {"--jsonl", "--png", "p"}, "--png draws one model; it does not go with --jsonl"},
-      {false, {"--svg", "p", "a.json"}, "--svg: this build of travi does not draw diagrams yet"},
       {false, {"--pdf"}, "option '--pdf' needs a value"},
       {true, {}, "which program's file? lorvante or mirdasco"},
       {true, {"winkler", "a.dat", "--units", "1"}, "unknown program 'winkler': lorvante or mirdasco"},

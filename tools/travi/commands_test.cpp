@@ -1,0 +1,197 @@
+// The travi command as a user runs it: the examples, the exit statuses,
+// the output files and the messages.
+#include "tools/travi/commands.h"
+
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "tools/travi/model_reader.h"
+
+namespace travi::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string source(const std::string& path) { return std::string(TRAVI_SOURCE_DIR) + "/" + path; }
+
+std::string read_text(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string text_of(std::FILE* file) {
+  std::fflush(file);
+  std::rewind(file);
+  std::string text;
+  for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
+  return text;
+}
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+Outcome travi(const std::vector<std::string>& arguments) {
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  const int status = run_travi(arguments, out, err);
+  Outcome run{status, text_of(out), text_of(err)};
+  std::fclose(out);
+  std::fclose(err);
+  return run;
+}
+
+class Folder {
+ public:
+  Folder() {
+    char pattern[] = "/tmp/travi-command-XXXXXX";
+    path_ = ::mkdtemp(pattern);
+  }
+  ~Folder() { fs::remove_all(path_); }
+  fs::path operator/(const std::string& name) const { return path_ / name; }
+  std::string write(const std::string& name, const std::string& text) const {
+    std::ofstream(path_ / name, std::ios::binary) << text;
+    return (path_ / name).string();
+  }
+
+ private:
+  fs::path path_;
+};
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// Every example solves, and its loads balance its reactions and soil.
+TEST(Examples, EachSolvesInEquilibrium) {
+  for (const char* name : {"propped_cantilever", "fixed_fixed", "floor_beam", "foundation_beam", "spring_supports"}) {
+    SCOPED_TRACE(name);
+    const std::string path = source("examples/engine/") + name + ".json";
+    const Outcome run = travi({"solve", path});
+    ASSERT_EQ(run.status, EXIT_DONE) << run.err;
+    engine::Model model;
+    ModelReader().read(read_text(path), model);
+    const engine::Results results = engine::solve(model);
+    EXPECT_LT(std::abs(results.equilibrium.residual), 1e-9 * std::abs(results.equilibrium.applied));
+    EXPECT_TRUE(has(run.out, "\"title\": \"" + model.title + "\""));
+  }
+}
+
+TEST(Examples, TheSweepSolvesEveryLine) {
+  Folder folder;
+  const Outcome run = travi({"solve", "--jsonl", source("examples/engine/sweep.jsonl"), "-o", (folder / "r.jsonl").string()});
+  ASSERT_EQ(run.status, EXIT_DONE) << run.err;
+  const std::string results = read_text(folder / "r.jsonl");
+  EXPECT_EQ(std::count(results.begin(), results.end(), '\n'), 1000);
+  EXPECT_FALSE(has(results, "\"error\""));
+}
+
+TEST(Examples, TextbookFiguresOfTheSingleSpans) {
+  engine::Model model;
+  ModelReader().read(read_text(source("examples/engine/propped_cantilever.json")), model);
+  const engine::Results propped = engine::solve(model);
+  EXPECT_NEAR(propped.spans[0].M_left, -54, 1e-9);
+  EXPECT_NEAR(propped.spans[0].M_max.value, 30.375, 1e-9);
+  EXPECT_NEAR(propped.at[0].M, 0, 1e-9);  // the moment changes sign at L/4
+  ModelReader().read(read_text(source("examples/engine/fixed_fixed.json")), model);
+  const engine::Results fixed = engine::solve(model);
+  EXPECT_NEAR(fixed.spans[0].M_left, -126.875, 1e-9);
+  EXPECT_NEAR(fixed.spans[0].M_right, -108.125, 1e-9);
+}
+
+TEST(Commands, SolveWritesJsonCsvAndDrawingsToFiles) {
+  Folder folder;
+  const std::string model = source("examples/engine/floor_beam.json");
+  Outcome run = travi({"solve", "-o", (folder / "r.json").string(), model});
+  ASSERT_EQ(run.status, EXIT_DONE) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_TRUE(has(read_text(folder / "r.json"), "\"equilibrium\": {"));
+  run = travi({"solve", "--csv", model});
+  ASSERT_EQ(run.status, EXIT_DONE) << run.err;
+  EXPECT_EQ(run.out.rfind("span,x,M,V,w,theta,soil\n1,0,", 0), 0u) << run.out.substr(0, 80);
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1 + 4 * 11);
+  run = travi({"solve", "--svg", (folder / "d").string(), "--pdf", (folder / "d").string(), "-o", "/dev/null", model});
+  ASSERT_EQ(run.status, EXIT_DONE) << run.err;
+  EXPECT_TRUE(has(read_text(folder / "d.svg"), "<svg"));
+  EXPECT_EQ(read_text(folder / "d.pdf").substr(0, 5), "%PDF-");
+  EXPECT_FALSE(fs::exists(folder / "d.png"));
+}
+
+TEST(Commands, FailuresNameTheFileAndExitWithTheirStatus) {
+  Folder folder;
+  const std::string outside = folder.write(
+      "outside.json", R"({"spans":[{"length":5,"EI":1}],"supports":["pin","pin"],"loads":[{"type":"point","span":1,"P":1,"at":7}]})");
+  const std::string mechanism =
+      folder.write("free.json", R"({"spans":[{"length":5,"EI":1}],"supports":["free","free"]})");
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+    std::string message;
+  } cases[] = {
+      {{"solve", outside}, EXIT_BAD_MODEL, "travi: error: /loads/0/at: 7 is outside the span (0 to 5): " + outside},
+      {{"solve", mechanism}, EXIT_BAD_MODEL, "mechanism"},
+      {{"solve", (folder / "none.json").string()}, EXIT_BAD_MODEL, "none.json"},
+      {{"solve", "--jsonl", outside}, EXIT_BAD_MODEL, "1 of 1 lines are not models that can be solved: " + outside},
+      {{"solve", "-o", (folder / "no/such/folder.json").string(), source("examples/engine/fixed_fixed.json")},
+       EXIT_BAD_MODEL, "folder.json"},
+      {{"import", "lorvante", source("lorvante/testdata/ends_early.dat"), "--units", "1"}, EXIT_BAD_MODEL,
+       "ends_early.dat"},
+      {{"solve"}, EXIT_BAD_USAGE, "travi solve: which model?"},
+      {{"import", "lorvante", "x.dat"}, EXIT_BAD_USAGE, "--units 1 or --units 2 is needed"},
+      {{"frob"}, EXIT_BAD_USAGE, "travi: unknown command 'frob'"},
+      {{}, EXIT_BAD_USAGE, "which command?"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    const Outcome run = travi(c.arguments);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_TRUE(has(run.err, c.message)) << run.err;
+  }
+  EXPECT_FALSE(fs::exists(folder / "no"));
+}
+
+TEST(Commands, HelpOnEveryCommand) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--help"}, {"help"}, {"solve", "--help"}, {"import", "-h"}, {"help", "solve"}}) {
+    const Outcome run = travi(arguments);
+    EXPECT_EQ(run.status, EXIT_DONE);
+    EXPECT_EQ(run.out.rfind("Usage: travi", 0), 0u) << run.out;
+  }
+}
+
+// The import writes a model that solves to the same beam.
+TEST(Commands, ImportedModelSolves) {
+  Folder folder;
+  const std::string model = (folder / "solaio.json").string();
+  const Outcome imported = travi({"import", "mirdasco", source("examples/solaio.dat"), "--units", "2", "-o", model});
+  ASSERT_EQ(imported.status, EXIT_DONE) << imported.err;
+  const std::string text = read_text(model);
+  EXPECT_TRUE(has(text, "\"supports\": [\"pin\", \"pin\", \"pin\", \"pin\", \"pin\"]")) << text;
+  const Outcome solved = travi({"solve", model});
+  EXPECT_EQ(solved.status, EXIT_DONE) << solved.err;
+}
+
+// Standard input and output through the built program, as a pipe.
+TEST(Commands, StandardInputThroughThePipe) {
+  const std::string travi = std::string(TRAVI_BINARY_DIR) + "/bin/travi";
+  const std::string command = "printf '%s\\n%s\\n' '{\"spans\":[{\"length\":2,\"EI\":5}],\"supports\":[\"fixed\",\"free\"]}' "
+                              "'{\"spans\":[],\"supports\":[\"pin\"]}' | " + travi + " solve --jsonl - 2>/dev/null | cut -c1-40";
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  std::string out;
+  for (int c; (c = std::fgetc(pipe)) != EOF;) out += static_cast<char>(c);
+  ::pclose(pipe);
+  EXPECT_EQ(out, "{\"title\":\"\",\"nodes\":[{\"node\":1,\"x\":0,\"w\"\n{\"line\":2,\"error\":\"/spans: a beam needs \n");
+}
+
+}  // namespace
+}  // namespace travi::cli
