@@ -11,21 +11,29 @@ namespace {
 
 constexpr int SIGNIFICANT_DIGITS = 7;
 
-std::string digits_text(const Decimal& d) {
+std::string plain_text(const Decimal& d) {
   const int n = static_cast<int>(d.digits.size());
-  const int e = d.point - n;  // |x| = D x 10^e
-  if (d.point <= SIGNIFICANT_DIGITS && e >= -SIGNIFICANT_DIGITS) {
-    if (d.point <= 0) return "." + std::string(-d.point, '0') + d.digits;
-    std::string text = whole_part(d);
-    if (n > d.point) text += "." + d.digits.substr(d.point);
-    return text;
-  }
+  if (d.point <= 0) return "." + std::string(-d.point, '0') + d.digits;
+  std::string text = whole_part(d);
+  if (n > d.point) text += "." + d.digits.substr(d.point);
+  return text;
+}
+
+std::string exponent_text(const Decimal& d) {
+  const int n = static_cast<int>(d.digits.size());
   std::string text(1, d.digits[0]);
   if (n > 1) text += "." + d.digits.substr(1);
   const int power = d.point - 1;
   std::string magnitude = std::to_string(power < 0 ? -power : power);
   if (magnitude.size() < 2) magnitude.insert(0, "0");
   return text + "E" + (power < 0 ? "-" : "+") + magnitude;
+}
+
+std::string digits_text(const Decimal& d) {
+  const int n = static_cast<int>(d.digits.size());
+  const int e = d.point - n;  // |x| = D x 10^e
+  const bool plain = d.point <= SIGNIFICANT_DIGITS && e >= -SIGNIFICANT_DIGITS;
+  return plain ? plain_text(d) : exponent_text(d);
 }
 
 // A float that holds no number (a value read as 1E99 or a failed division)
@@ -56,6 +64,25 @@ std::string free_number_text(float value, bool sign_position) {
   }
   if (!negative && sign_position) text.insert(0, " ");
   return text;
+}
+
+std::string number_text_within(float value, int width) {
+  const std::string text = free_number_text(value, false);
+  if (static_cast<int>(text.size()) <= width || !std::isfinite(value)) {
+    return static_cast<int>(text.size()) <= width ? text : "";
+  }
+  // The form the value is written in comes first, then the other.
+  const bool exponent_first = text.find('E') != std::string::npos;
+  for (int digits = SIGNIFICANT_DIGITS - 1; digits >= 1; --digits) {
+    Decimal d = exact_decimal(value);
+    round_to_significant(d, digits);
+    const std::string sign = d.negative ? "-" : "";
+    const std::string plain = sign + plain_text(d), exponent = sign + exponent_text(d);
+    for (const std::string& form : {exponent_first ? exponent : plain, exponent_first ? plain : exponent}) {
+      if (static_cast<int>(form.size()) <= width) return form;
+    }
+  }
+  return "";
 }
 
 namespace {

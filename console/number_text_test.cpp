@@ -75,6 +75,39 @@ TEST(FreeNumberText, SampledFloatsReadBackWithinSevenDigits) {
   }
 }
 
+struct WithinCase {
+  float value;
+  int width;
+  const char* text;
+};
+
+// A value wider than its field is shown with fewer digits or in the
+// exponent form, never cut to another magnitude.
+TEST(NumberTextWithin, FewerDigitsOrTheExponentFormNeverACut) {
+  const WithinCase cases[] = {
+      {30.12345f, 5, "30.12"},     {-30.12345f, 5, "-30.1"},   {1.234567E-05f, 6, "1E-05"},
+      {1.234567E-05f, 7, "1.2E-05"}, {12345678.0f, 7, "1.2E+07"}, {0.0001234f, 5, ".0001"},
+      {99.96f, 3, "100"},          {7.0f, 2, "7"},             {300000.0f, 7, "300000"},
+      {-1.5E-30f, 5, ""},          {0.0f, 1, "0"},
+  };
+  for (const WithinCase& c : cases)
+    EXPECT_EQ(number_text_within(c.value, c.width), c.text) << c.value << " in " << c.width;
+  // Across the floats: whatever fits keeps the sign and the leading digit's
+  // power of ten.
+  for (std::uint64_t bits = 0; bits <= 0xFFFFFFFFu; bits += 999983) {
+    const float x = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+    if (!std::isfinite(x) || x == 0) continue;
+    for (int width : {5, 6, 7}) {
+      const std::string text = number_text_within(x, width);
+      ASSERT_LE(static_cast<int>(text.size()), width) << text;
+      if (text.empty()) continue;
+      const float back = leading_number(text);
+      ASSERT_GT(back / x, 0.5f) << x << " shown as " << text;
+      ASSERT_LT(back / x, 2.0f) << x << " shown as " << text;
+    }
+  }
+}
+
 struct ReadCase {
   const char* text;
   float value;

@@ -126,7 +126,7 @@ int file_questions_page(travi::Console& con, InputPages& pages, BeamData& beam) 
 
 int general_data_page(travi::Console& con, InputPages& pages, BeamData& beam) {
   travi::clear_screen(con);
-  const FieldTable table = start_page(con, 2, beam.unit_system, 0);
+  FieldTable table = start_page(con, 2, beam.unit_system, 0);
   if (pages.progress.pages_filled >= 2) {
     show_field_value(con, table, 1, beam.span_count);
     show_field_value(con, table, 2, beam.elastic_modulus);
@@ -143,7 +143,7 @@ int general_data_page(travi::Console& con, InputPages& pages, BeamData& beam) {
 int geometry_page(travi::Console& con, InputPages& pages, BeamData& beam) {
   const int n = spans_of(beam);
   travi::clear_screen(con);
-  const FieldTable table = start_page(con, 3, beam.unit_system, n);
+  FieldTable table = start_page(con, 3, beam.unit_system, n);
   for (int j = 1; j <= n && j <= pages.progress.span_rows_filled; ++j) {
     const int first = (j - 1) * 5;
     show_field_value(con, table, first + 1, beam.span_length[j]);
@@ -171,7 +171,7 @@ int geometry_page(travi::Console& con, InputPages& pages, BeamData& beam) {
 int load_page(travi::Console& con, InputPages& pages, BeamData& beam, int page_step) {
   const int n = spans_of(beam);
   if (page_step == +1) travi::clear_screen(con);
-  const FieldTable table = start_page(con, 4, beam.unit_system, n);
+  FieldTable table = start_page(con, 4, beam.unit_system, n);
   for (int j = 1; j <= n && j <= pages.progress.load_rows_filled; ++j)
     show_field_value(con, table, j, beam.span_load[j]);
   const int step = field_loop(con, pages.exit_keys, 4, table);
@@ -184,7 +184,7 @@ int load_page(travi::Console& con, InputPages& pages, BeamData& beam, int page_s
 // Drawn on the right half, beside the loads of page 4.
 int moment_page(travi::Console& con, InputPages& pages, BeamData& beam) {
   const int supports = spans_of(beam) + 1;
-  const FieldTable table = start_page(con, 5, beam.unit_system, supports);
+  FieldTable table = start_page(con, 5, beam.unit_system, supports);
   for (int j = 1; j <= supports && j <= pages.progress.moment_rows_filled; ++j)
     show_field_value(con, table, j, beam.support_moment[j]);
   const int step = field_loop(con, pages.exit_keys, 5, table);
@@ -213,8 +213,18 @@ void paint_fields(travi::Console& con, const FieldTable& table) {
   travi::set_colours(con, 7, 0);
 }
 
-void show_field_value(travi::Console& con, const FieldTable& table, int i, float value) {
-  show_field(con, table.field(i), travi::free_number_text(value, false));
+std::optional<float> FieldTable::held_value(int i, const std::string& text) const {
+  const auto found = held.find(i);
+  if (found == held.end() || found->second.text != text) return std::nullopt;
+  return found->second.value;
+}
+
+void show_field_value(travi::Console& con, FieldTable& table, int i, float value) {
+  const FieldPlace& f = table.field(i);
+  std::string text = travi::number_text_within(value, f.width);
+  if (text.empty()) text.assign(static_cast<std::size_t>(f.width), '*');
+  show_field(con, f, text);
+  table.held[i] = HeldValue{read_field_text(con, table, i), value};
 }
 
 void show_field_text(travi::Console& con, const FieldTable& table, int i, const std::string& text) {
@@ -229,24 +239,24 @@ std::string read_field_text(travi::Console& con, const FieldTable& table, int i)
 }
 
 float read_field_value(travi::Console& con, const FieldTable& table, int i) {
-  return travi::leading_number(read_field_text(con, table, i));
+  const std::string text = read_field_text(con, table, i);
+  return table.held_value(i, text).value_or(travi::leading_number(text));
 }
 
-std::string field_refusal(int page, int i, const std::string& text) {
-  if (number_field(page, i)) {
+std::string field_refusal(int page, int i, const std::string& text, std::optional<float> held) {
+  if (number_field(page, i) && !held) {
     if (std::string refusal = travi::typed_number_refusal(text); !refusal.empty()) return refusal;
   }
+  const float value = held.value_or(travi::leading_number(text));
   switch (page) {
     case 1:
       return (i == 1 || i == 3) && !yes_or_no(text) ? YES_NO_REFUSAL : "";
     case 2: {
-      const float value = travi::leading_number(text);
       if (i == 1) return span_count_accepted(value) ? "" : VALUE_REFUSAL;
       if (i == 2) return value > 0 ? "" : VALUE_REFUSAL;
       return "";
     }
     case 3: {
-      const float value = travi::leading_number(text);
       const int column = (i - 1) % 5 + 1;
       const bool accepted = column <= 3 ? value > 0 : value >= 0;
       return accepted ? "" : VALUE_REFUSAL;
@@ -267,7 +277,8 @@ int field_loop(travi::Console& con, const ExitKeys& exit_keys, int page, const F
     const std::string ditto_text = read_field_text(con, table, q);
     const FieldPlace& f = table.field(p);
     int exit_code = edit_field(con, exit_keys, f.row, f.column, f.width, ditto_text);
-    const std::string refusal = field_refusal(page, p, read_field_text(con, table, p));
+    const std::string text = read_field_text(con, table, p);
+    const std::string refusal = field_refusal(page, p, text, table.held_value(p, text));
     if (!refusal.empty()) {
       refuse(con, refusal);
       exit_code = 0;

@@ -3,6 +3,8 @@
 // the screen cells into the beam when the page ends.
 #pragma once
 
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,13 +42,25 @@ struct InputPages {
   PageProgress progress;
 };
 
+// A stored value shown in a field, with the cells it was shown as.
+struct HeldValue {
+  std::string text;  // the field's width of cells
+  float value;
+};
+
 // The fields of the page being shown, numbered from 1 row by row (the
-// vector holds field 1 at index 0).
+// vector holds field 1 at index 0). While a field shows the text a stored
+// value was shown as, its value is the stored one: a value wider than its
+// field (a data file can hold 30.12345 for a 5-cell field) is shown in a
+// form that fits and stays as it was unless the user edits the field.
 struct FieldTable {
   std::vector<FieldPlace> fields;
   int row_stride = 1;  // fields in one table row
+  std::map<int, HeldValue> held;  // by field number
   int field_count() const { return static_cast<int>(fields.size()); }
   const FieldPlace& field(int i) const { return fields.at(static_cast<std::size_t>(i - 1)); }
+  // The stored value of field i while it shows `text` unedited.
+  std::optional<float> held_value(int i, const std::string& text) const;
 };
 
 // Draws the labels, row numbers and row units of `records` and returns
@@ -55,13 +69,15 @@ FieldTable draw_layout(travi::Console& con, const std::vector<LayoutRecord>& rec
 
 // Field operations on field i (from 1) of `table`.
 void paint_fields(travi::Console& con, const FieldTable& table);
-void show_field_value(travi::Console& con, const FieldTable& table, int i, float value);
+// A value that fits in no form fills its field with '*'.
+void show_field_value(travi::Console& con, FieldTable& table, int i, float value);
 void show_field_text(travi::Console& con, const FieldTable& table, int i, const std::string& text);
 std::string read_field_text(travi::Console& con, const FieldTable& table, int i);
 float read_field_value(travi::Console& con, const FieldTable& table, int i);
 
-// The message refusing `text` in field i of `page`, or "" when it passes.
-std::string field_refusal(int page, int i, const std::string& text);
+// The message refusing `text` in field i of `page`, or "" when it passes;
+// a field that holds a stored value unedited is checked by that value.
+std::string field_refusal(int page, int i, const std::string& text, std::optional<float> held = std::nullopt);
 
 // Edits the fields of `table` until PgDn (+1) or PgUp (-1), which it
 // returns.

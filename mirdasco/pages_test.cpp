@@ -236,6 +236,48 @@ TEST_F(Pages, ALoadedCountOfNoSpansIsCorrectedOnPageTwo) {
   EXPECT_EQ(f.platform.keys_left(), 0u);
 }
 
+// Values wider than their fields, as a data file can hold them: paging
+// through leaves every one as it was, and each field shows its value in a
+// form that fits, never cut to another magnitude. An edited field takes
+// what was typed.
+TEST_F(Pages, AValueWiderThanItsFieldIsKeptUnlessEdited) {
+  fill_all(2);
+  beam.elastic_modulus = 210000.5f;
+  beam.span_length[2] = 1234.5678f;
+  beam.web_width[1] = 30.12345f;
+  beam.flange_overhang[2] = -1.5E-30f;  // fits no form in five cells
+  beam.span_load[1] = 1.234567E-05f;
+  beam.support_moment[2] = 1.234567E-05f;
+  const BeamData loaded = beam;
+  struct Shown {
+    int page, row, column, width;
+    const char* text;
+  };
+  const Shown shown[] = {
+      {2, 5, 26, 7, "210001 "}, {3, 6, 15, 7, "1234.57"}, {3, 5, 32, 5, "30.12"},
+      {3, 6, 58, 5, "*****"},   {4, 6, 16, 6, "1E-05 "},  {5, 7, 57, 6, "1E-05 "},
+  };
+  for (int page = 2; page <= 5; ++page) {
+    f.keys({PGDN});
+    run(page);
+    for (const Shown& c : shown) {
+      if (c.page == page) {
+        EXPECT_EQ(f.text_at(c.row, c.column, c.width), c.text) << "page " << page;
+      }
+    }
+  }
+  EXPECT_EQ(beam.elastic_modulus, loaded.elastic_modulus);
+  EXPECT_EQ(beam.span_length[2], loaded.span_length[2]);
+  EXPECT_EQ(beam.web_width[1], loaded.web_width[1]);
+  EXPECT_EQ(beam.flange_overhang[2], loaded.flange_overhang[2]);
+  EXPECT_EQ(beam.span_load[1], loaded.span_load[1]);
+  EXPECT_EQ(beam.support_moment[2], loaded.support_moment[2]);
+
+  f.keys(typed("2", PGDN));  // the first load typed over
+  run(4, -1);
+  EXPECT_EQ(beam.span_load[1], 2);
+}
+
 TEST_F(Pages, TheHeadingKeepsItsTrailingBlanks) {
   pages.progress.pages_filled = 1;
   f.keys(typed("2", ENTER));

@@ -9,6 +9,7 @@
 
 #include "console/channels.h"
 #include "console/console.h"
+#include "console/platform/cp437.h"
 #include "console/platform/disk_files.h"
 #include "console/platform/headless.h"
 #include "console/program.h"
@@ -79,16 +80,27 @@ std::string captured_output(Console& con, int channel, const std::function<void(
   return read_file(file.path());
 }
 
-void deliver(Console& con, int channel, const std::string& destination, const std::string& bytes,
-             std::FILE* standard_output) {
+std::string terminal_text(const std::string& code_page) {
+  std::string out;
+  for (unsigned char c : code_page) {
+    if (c == '\r' || c == '\n') out += static_cast<char>(c);
+    else append_utf8(out, cp437_glyph(c));
+  }
+  return out;
+}
+
+void deliver(Console& con, int channel, const std::string& destination, const std::string& report,
+             std::FILE* standard_output, bool code_page) {
   if (names_screen(destination)) {
+    const bool terminal = code_page && ::isatty(::fileno(standard_output));
+    const std::string bytes = terminal ? terminal_text(report) : report;
     if (std::fwrite(bytes.data(), 1, bytes.size(), standard_output) != bytes.size() ||
         std::fflush(standard_output) != 0)
       throw RunError("cannot write", "standard output");
     return;
   }
   open_channel(con, channel, destination, Direction::output);
-  print_to(con, channel, {bytes}, false);
+  print_to(con, channel, {report}, false);
   close_channel(con, channel);
 }
 

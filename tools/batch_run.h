@@ -38,8 +38,14 @@ std::string captured_output(Console& con, int channel, const std::function<void(
 
 // Sends `bytes` to `destination`: "CON" is `standard_output`, a printer
 // name the printer, anything else a file (created or emptied), through
-// channel `channel`.
+// channel `channel`. A `code_page` text (a report) reaches a standard
+// output that is a terminal as the programs' screens show it, every byte
+// but the line ends as its glyph, so that no byte of the data file acts
+// on the terminal; files, pipes and printers get the bytes unchanged.
 void deliver(Console& con, int channel, const std::string& destination, const std::string& bytes,
-             std::FILE* standard_output);
+             std::FILE* standard_output, bool code_page);
+
+// The glyphs of a code-page text in UTF-8, CR and LF kept as line ends.
+std::string terminal_text(const std::string& code_page);
 
 }  // namespace travi

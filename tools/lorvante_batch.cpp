@@ -57,7 +57,8 @@ void solve_batch(travi::Console& con, const travi::BatchOptions& options, std::F
       output = results_json(beam, checked(beam));
       break;
   }
-  travi::deliver(con, REPORT_CHANNEL, options.destination, output, standard_output);
+  travi::deliver(con, REPORT_CHANNEL, options.destination, output, standard_output,
+                 options.format == travi::OutputFormat::report);
   travi::write_diagram_files(con, beam_diagrams(beam), options.png_prefix, options.svg_prefix);
 }
 

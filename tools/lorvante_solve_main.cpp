@@ -1,4 +1,5 @@
 // lorvante_solve: a LORVANTE beam data file solved from the command line.
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -13,5 +14,8 @@ int main(int argc, char** argv) {
       "_momento, _taglio, _abbassamento",
       lorvante::solve_batch,
   };
+  // A write past the file-size limit then fails with EFBIG and is reported
+  // like a full disk, instead of killing the tool with a file cut short.
+  std::signal(SIGXFSZ, SIG_IGN);
   return travi::run_batch(tool, std::vector<std::string>(argv + 1, argv + argc), stdout, stderr);
 }

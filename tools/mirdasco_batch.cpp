@@ -66,7 +66,8 @@ void solve_batch(travi::Console& con, const travi::BatchOptions& options, std::F
       output = results_json(solved, checked(solved));
       break;
   }
-  travi::deliver(con, REPORT_CHANNEL, options.destination, output, standard_output);
+  travi::deliver(con, REPORT_CHANNEL, options.destination, output, standard_output,
+                 options.format == travi::OutputFormat::report);
   travi::write_diagram_files(con, beam_diagrams(solved), options.png_prefix, options.svg_prefix);
 }
 

@@ -157,6 +157,35 @@ TEST(TerminalReplies, AReplyTypedLaterIsNoReply) {
   EXPECT_EQ(last_picture_size(lorvante.output()), opening);
 }
 
+// ---- Bytes of data ---------------------------------------------------------------
+
+// A heading that holds a title sequence, a bell and a screen clear: on a
+// terminal the batch report shows them as the screens do, as glyphs; in a
+// file they stay the bytes they are.
+TEST(DataBytes, AReportOnATerminalShowsControlBytesAsGlyphs) {
+  const std::string heading = "\x1b]0;pwned\x07\x1b[2J TRAVE";
+  std::string beam = mirdasco_beam();
+  beam.replace(1, heading.size(), heading);
+  for (const bool to_file : {false, true}) {
+    Folder folder;
+    write_file(folder.path / "trave.dat", beam);
+    Launch launch = folder.launch();
+    launch.args = {"trave.dat"};
+    if (to_file) launch.args = {"-o", "report.txt", "trave.dat"};
+    Session solve("mirdasco_solve", launch);
+    const auto status = solve.wait_exit(5);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->code, 0);
+    if (to_file) {
+      EXPECT_NE(read_file(folder.path / "report.txt").find(heading), std::string::npos);
+      continue;
+    }
+    EXPECT_EQ(solve.output().find_first_of("\x1b\x07"), std::string::npos);
+    // The report scrolls by: its bytes are looked at, not the screen.
+    EXPECT_NE(solve.output().find("\u2190]0;pwned\u2022\u2190[2J TRAVE"), std::string::npos);
+  }
+}
+
 // ---- Multiplexers ----------------------------------------------------------------
 
 // tmux takes an APC string for the pane's title: the graphics query is not
