@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
+#include <unordered_set>
 
 #include "console/glyphs.h"
 
@@ -57,7 +58,7 @@ class Printer {
 
   // Dots past the right edge of the paper are lost, as on the printer.
   void character(std::uint8_t code) {
-    if (x_ < PAGE_WIDTH) {
+    if (x_ < PAGE_WIDTH && first_on_line(static_cast<std::uint64_t>(x_) << 16 | pitch_ << 8 | code)) {
       if (kept()) {
         if (!continues_run()) job_.text.push_back({x_, y_, pitch_, {}});
         job_.text.back().codes.push_back(static_cast<char>(code));
@@ -71,8 +72,10 @@ class Printer {
     const long long room = x_ < PAGE_WIDTH ? (PAGE_WIDTH - x_ + dot_width - 1) / dot_width : 0;
     const std::string_view on_paper = columns.substr(0, static_cast<std::size_t>(std::min<long long>(room, columns.size())));
     const int lowest = lowest_column_pin(on_paper);
-    if (lowest > 0 && kept()) job_.images.push_back({x_, y_, dot_width, std::string(on_paper)});
-    ink(lowest);
+    if (lowest > 0 && first_on_line(x_, dot_width, on_paper)) {
+      if (kept()) job_.images.push_back({x_, y_, dot_width, std::string(on_paper)});
+      ink(lowest);
+    }
     x_ += static_cast<long long>(columns.size()) * dot_width;
   }
 
@@ -80,6 +83,26 @@ class Printer {
 
  private:
   bool kept() const { return first_page_of(y_) < max_pages_; }
+
+  // A pass over the same place with the same character or the same columns
+  // adds no dot: it is left out, so that a stream that prints one line over
+  // and over after carriage returns costs no more than the line.
+  bool first_on_line(std::uint64_t character) {
+    start_line();
+    return characters_on_line_.insert(character).second;
+  }
+  bool first_on_line(long long x, int dot_width, std::string_view columns) {
+    start_line();
+    std::string image = std::to_string(x) + " " + std::to_string(dot_width) + " ";
+    image += columns;
+    return images_on_line_.insert(std::move(image)).second;
+  }
+  void start_line() {
+    if (line_y_ == y_) return;
+    characters_on_line_.clear();
+    images_on_line_.clear();
+    line_y_ = y_;
+  }
 
   bool continues_run() const {
     if (job_.text.empty()) return false;
@@ -99,6 +122,9 @@ class Printer {
   int max_pages_;
   PrintJob job_;
   long long x_ = 0, y_ = 0;
+  long long line_y_ = -1;
+  std::unordered_set<std::uint64_t> characters_on_line_;
+  std::unordered_set<std::string> images_on_line_;
   int line_spacing_ = DEFAULT_LINE_SPACING;
   int pitch_ = PICA;
 };

@@ -199,5 +199,16 @@ TEST(EscpRender, KeepsNoMoreThanTheMaximumOfPages) {
   }
 }
 
+// A stream that prints the same line over and over costs no more than the
+// line: the same character or columns at the same place add no dot.
+TEST(EscpRender, APassOverTheSameDotsAddsNothing) {
+  const PrintJob job = read_job(repeated("AB\r" + image('K', "\x81") + "\r", 100000) + "AC");
+  ASSERT_EQ(job.text.size(), 2u);
+  EXPECT_EQ(job.text[0].codes, "AB");
+  EXPECT_EQ(job.text[1].codes, "C");
+  EXPECT_EQ(job.text[1].x, 12);
+  EXPECT_EQ(job.images.size(), 1u);
+}
+
 }  // namespace
 }  // namespace travi::escp
