@@ -126,7 +126,8 @@ void write_pngs(const PrintJob& job, const Arguments& arguments, const FileId& i
 }
 
 // A runaway job is printed in part to a file, where it can be looked at,
-// but not at all on paper.
+// but not at all on paper; and as on the printer, a stream without a dot
+// uses no paper.
 void render(const PrintJob& job, const Arguments& arguments, const FileId& input, std::ostream& out) {
   switch (arguments.output) {
     case Output::png:
@@ -137,7 +138,7 @@ void render(const PrintJob& job, const Arguments& arguments, const FileId& input
       write_output(arguments.target, job_pdf(job), out);
       break;
     case Output::lp:
-      if (!job.cut) spool(job_pdf(job), arguments.target);
+      if (!job.cut && !job.blank) spool(job_pdf(job), arguments.target);
       break;
   }
   if (job.cut)

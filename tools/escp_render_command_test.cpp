@@ -252,6 +252,17 @@ TEST_F(SpoolTest, AnLpThatFailsIsAnError) {
   EXPECT_EQ(err_.str(), "escp_render: cannot start lp (No such file or directory)\n");
 }
 
+// Nothing printed, no paper used: the printer channel opened and closed
+// with no more than blanks and line ends.
+TEST_F(SpoolTest, ABlankStreamPrintsNoPage) {
+  install_lp(keeps_all());
+  for (const std::string& bytes : {std::string(), std::string("   \r\n\x0c\r\n")}) {
+    write("blank.prn", bytes);
+    EXPECT_EQ(run({"--lp", path("blank.prn")}), 0) << err_.str();
+    EXPECT_FALSE(fs::exists(path("lp.args")));
+  }
+}
+
 // A runaway job is not put on paper at all.
 TEST_F(SpoolTest, PrintsNothingPastTheMaximumOfPages) {
   write("three.prn", "A\x0c" "B\x0c" "C");

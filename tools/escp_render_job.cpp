@@ -114,6 +114,7 @@ class Printer {
   // past the pages allowed marks the job as cut.
   void ink(int lowest_pin) {
     if (lowest_pin == 0) return;
+    job_.blank = false;
     const long long page = (y_ + lowest_pin * PIN_STEP - 1) / PAGE_LENGTH;
     if (page >= max_pages_) job_.cut = true;
     job_.pages = static_cast<int>(std::max<long long>(job_.pages, std::min<long long>(page + 1, max_pages_)));

@@ -53,8 +53,9 @@ struct BitImage {
 struct PrintJob {
   std::vector<TextRun> text;
   std::vector<BitImage> images;
-  int pages = 1;     // up to the last that holds a dot, at least one
-  bool cut = false;  // dots fell past the last page allowed
+  int pages = 1;       // up to the last that holds a dot, at least one
+  bool blank = true;   // not a single dot
+  bool cut = false;    // dots fell past the last page allowed
 };
 
 // Bytes the printer cannot take: an unknown command or control byte, or a
