@@ -19,7 +19,7 @@ constexpr double POINTS_DOWN = 72.0 / UNITS_DOWN;
 constexpr double PAGE_WIDTH_POINTS = PAGE_WIDTH_INCHES * 72.0;
 constexpr double PAGE_LENGTH_POINTS = PAGE_LENGTH_INCHES * 72.0;
 
-// A monospace letter is 0.6 em wide, so the type is pitch / 0.6 points
+// A monospace letter is about 0.6 em wide, so the type is pitch / 0.6 points
 // tall: 12 points at 10 characters an inch, 10 at 12, as a printer's pica
 // and elite are. The baseline sits three quarters of the em below the top
 // pin, which keeps capitals and descenders inside the line.
