@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <ostream>
 
 #include "console/keyboard.h"
@@ -35,6 +36,18 @@ struct KeyCase {
   // Test listings show the case by its name, not its bytes.
   friend void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 };
+
+// A case's words as a test name: "Esc then a letter" is EscThenALetter.
+std::string test_name(const std::string& words) {
+  std::string name;
+  bool word_start = true;
+  for (char c : words) {
+    const bool letter_or_digit = std::isalnum(static_cast<unsigned char>(c)) != 0;
+    if (letter_or_digit) name += word_start ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+    word_start = !letter_or_digit;
+  }
+  return name;
+}
 
 class KeySequences : public testing::TestWithParam<KeyCase> {};
 
@@ -79,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"unknown sequences are dropped whole", "\x1b[99~\x1b[?1;2$yq", {'q'}},
         KeyCase{"a sequence cut short is dropped", "\x1b[1;5", {}},
         KeyCase{"strings other than replies are dropped", "\x1b]11;rgb:0/0/0\x07z", {'z'}}),
-    [](const testing::TestParamInfo<KeyCase>& info) { return "case" + std::to_string(info.index); });
+    [](const testing::TestParamInfo<KeyCase>& info) { return test_name(info.param.name); });
 
 TEST(KeyDecoder, LoneEscWaitsForItsTimeout) {
   KeyDecoder decoder(0.1);
