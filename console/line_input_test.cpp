@@ -4,14 +4,15 @@
 
 #include "console/console.h"
 #include "console/platform/headless.h"
+#include "console/plain_text.h"
+#include "tests/test_support.h"
 
 namespace travi {
 namespace {
 
+// A row without the blanks after its text.
 std::string row_text(const Console& con, int row) {
-  std::string text;
-  for (int column = 1; column <= SCREEN_COLUMNS; ++column) text += static_cast<char>(con.screen.at(row, column).code);
-  return text.substr(0, text.find_last_not_of(' ') + 1);
+  return without_trailing_blanks(test::row_text(con.screen, row));
 }
 
 struct LineInputTest : ::testing::Test {

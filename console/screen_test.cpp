@@ -4,15 +4,12 @@
 
 #include "console/console.h"
 #include "console/platform/headless.h"
+#include "tests/test_support.h"
 
 namespace travi {
 namespace {
 
-std::string row_text(const Console& con, int row) {
-  std::string text;
-  for (int column = 1; column <= SCREEN_COLUMNS; ++column) text += static_cast<char>(con.screen.at(row, column).code);
-  return text;
-}
+using test::row_text;
 
 std::string padded(const std::string& text) { return text + std::string(SCREEN_COLUMNS - text.size(), ' '); }
 
@@ -78,8 +75,8 @@ TEST_F(ScreenTest, FullBottomRowDoesNotScroll) {
   number_rows();
   locate(con, 25, 1);
   write_text(con, std::string(80, 'x'), false);
-  for (int row = 1; row <= 24; ++row) EXPECT_EQ(row_text(con, row), padded("row " + std::to_string(row)));
-  EXPECT_EQ(row_text(con, 25), std::string(80, 'x'));
+  for (int row = 1; row <= 24; ++row) EXPECT_EQ(row_text(con.screen, row), padded("row " + std::to_string(row)));
+  EXPECT_EQ(row_text(con.screen, 25), std::string(80, 'x'));
   EXPECT_EQ(con.screen.cursor.row, 25);
   EXPECT_EQ(con.screen.cursor.column, 80);
 }
@@ -88,13 +85,13 @@ TEST_F(ScreenTest, TextPastColumn80ContinuesOnTheNextRowAndScrollsAtTheBottom) {
   number_rows();
   locate(con, 24, 75);
   write_text(con, "abcdefgh", false);
-  EXPECT_EQ(row_text(con, 24).substr(74), "abcdef");
-  EXPECT_EQ(row_text(con, 25).substr(0, 4), "ghw ");  // over "row 25"
+  EXPECT_EQ(row_text(con.screen, 24).substr(74), "abcdef");
+  EXPECT_EQ(row_text(con.screen, 25).substr(0, 4), "ghw ");  // over "row 25"
   locate(con, 25, 79);
   write_text(con, "XYZ", false);
-  EXPECT_EQ(row_text(con, 1), padded("row 2"));
-  EXPECT_EQ(row_text(con, 24).substr(78), "XY");
-  EXPECT_EQ(row_text(con, 25), padded("Z"));
+  EXPECT_EQ(row_text(con.screen, 1), padded("row 2"));
+  EXPECT_EQ(row_text(con.screen, 24).substr(78), "XY");
+  EXPECT_EQ(row_text(con.screen, 25), padded("Z"));
   EXPECT_EQ(con.screen.cursor.row, 25);
   EXPECT_EQ(con.screen.cursor.column, 2);
 }
@@ -107,16 +104,16 @@ TEST_F(ScreenTest, LineEndAfterAFullRowMovesOneRow) {
   number_rows();
   locate(con, 25, 1);
   write_text(con, "last", true);
-  EXPECT_EQ(row_text(con, 23), padded("row 24"));
-  EXPECT_EQ(row_text(con, 24), padded("last25"));
-  EXPECT_EQ(row_text(con, 25), padded(""));
+  EXPECT_EQ(row_text(con.screen, 23), padded("row 24"));
+  EXPECT_EQ(row_text(con.screen, 24), padded("last25"));
+  EXPECT_EQ(row_text(con.screen, 25), padded(""));
   EXPECT_EQ(con.screen.cursor.row, 25);
 }
 
 TEST_F(ScreenTest, WriteNumberHasSignPositionAndTrailingBlank) {
   write_number(con, 7, false);
   write_number(con, -0.5f, true);
-  EXPECT_EQ(row_text(con, 1).substr(0, 8), " 7 -.5  ");
+  EXPECT_EQ(row_text(con.screen, 1).substr(0, 8), " 7 -.5  ");
   EXPECT_EQ(con.screen.cursor.row, 2);
 }
 
@@ -124,21 +121,21 @@ TEST_F(ScreenTest, StreamHandlesLineEndsAndScrolls) {
   number_rows();
   locate(con, 24, 1);
   write_stream(con, "first\r\nsecond\r\nthird\rTH");
-  EXPECT_EQ(row_text(con, 1), padded("row 2"));
-  EXPECT_EQ(row_text(con, 22), padded("row 23"));
-  EXPECT_EQ(row_text(con, 23), padded("first4"));  // over "row 24"
-  EXPECT_EQ(row_text(con, 24), padded("second"));
-  EXPECT_EQ(row_text(con, 25), padded("THird"));
+  EXPECT_EQ(row_text(con.screen, 1), padded("row 2"));
+  EXPECT_EQ(row_text(con.screen, 22), padded("row 23"));
+  EXPECT_EQ(row_text(con.screen, 23), padded("first4"));  // over "row 24"
+  EXPECT_EQ(row_text(con.screen, 24), padded("second"));
+  EXPECT_EQ(row_text(con.screen, 25), padded("THird"));
   EXPECT_EQ(con.screen.cursor.row, 25);
   EXPECT_EQ(con.screen.cursor.column, 3);
 }
 
 TEST_F(ScreenTest, StreamLineFeedKeepsTheColumnAndAFullLineEndsOnce) {
   write_stream(con, "ab\ncd\r\n" + std::string(80, 'x') + "\r\nz");
-  EXPECT_EQ(row_text(con, 1), padded("ab"));
-  EXPECT_EQ(row_text(con, 2), padded("  cd"));
-  EXPECT_EQ(row_text(con, 3), std::string(80, 'x'));
-  EXPECT_EQ(row_text(con, 4), padded("z"));
+  EXPECT_EQ(row_text(con.screen, 1), padded("ab"));
+  EXPECT_EQ(row_text(con.screen, 2), padded("  cd"));
+  EXPECT_EQ(row_text(con.screen, 3), std::string(80, 'x'));
+  EXPECT_EQ(row_text(con.screen, 4), padded("z"));
 }
 
 TEST_F(ScreenTest, EscapeSequenceInAStreamIsShownAsGlyphs) {

@@ -149,7 +149,7 @@ TEST(FitToWidth, CutsOrPads) {
 
 struct Prompt {
   std::string text_at(int row, int column, int length) const {
-    return testing::screen_text(con.screen, row, column, length);
+    return testing::cells_text(con.screen, row, column, length);
   }
   testing::PagePlatform platform;
   travi::Console con{platform};

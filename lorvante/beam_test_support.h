@@ -6,14 +6,13 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
 #include "console/platform/headless.h"
+#include "tests/test_support.h"
 
 namespace lorvante::testing {
 
@@ -28,27 +27,13 @@ class PagePlatform : public travi::HeadlessPlatform {
   }
 };
 
-inline std::string screen_text(const travi::Screen& screen, int row, int column, int length) {
-  std::string t;
-  for (int c = column; c < column + length; ++c) t += static_cast<char>(screen.at(row, c).code);
-  return t;
-}
+using travi::test::cells_text;
+using travi::test::coloured;
+using travi::test::read_file;
 
-inline bool coloured(const travi::Screen& screen, int row, int column, int length, int foreground, int background) {
-  for (int c = column; c < column + length; ++c) {
-    const travi::Cell& cell = screen.at(row, c);
-    if (cell.foreground != foreground || cell.background != background) return false;
-  }
-  return true;
-}
-
+// A fixture of lorvante/testdata/.
 inline std::string fixture_path(const std::string& name) {
-  return std::string(TRAVI_SOURCE_DIR) + "/lorvante/testdata/" + name;
-}
-
-inline std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return travi::test::fixture_path("lorvante", name).string();
 }
 
 // A fresh folder made the working directory for the test's life, so that

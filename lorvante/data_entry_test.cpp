@@ -23,7 +23,7 @@ using travi::KEY_PGUP;
 constexpr int F8 = -66;
 constexpr int F9 = -67;
 
-using testing::screen_text;
+using testing::cells_text;
 
 // An 80-column row of blanks with texts at their columns.
 std::string row_of(const std::vector<std::pair<int, std::string>>& texts) {
@@ -38,10 +38,10 @@ class PageRecordingPlatform : public testing::PagePlatform {
  public:
   void show_text(const travi::Screen& screen) override {
     PagePlatform::show_text(screen);
-    const std::string tag = screen_text(screen, 20, 68, 5);
+    const std::string tag = cells_text(screen, 20, 68, 5);
     if (tags.empty() || tags.back() != tag) tags.push_back(tag);
     first_screens.try_emplace(tag, screen);
-    bottom_rows.push_back(screen_text(screen, 25, 1, 80));
+    bottom_rows.push_back(cells_text(screen, 25, 1, 80));
   }
   std::vector<std::string> tags;
   std::map<std::string, travi::Screen> first_screens;
@@ -50,7 +50,7 @@ class PageRecordingPlatform : public testing::PagePlatform {
 
 // One run of the pages on a fresh console.
 struct Session {
-  std::string text_at(int row, int column, int length) const { return screen_text(con.screen, row, column, length); }
+  std::string text_at(int row, int column, int length) const { return cells_text(con.screen, row, column, length); }
   bool coloured(int row, int column, int length, int foreground, int background) const {
     return testing::coloured(con.screen, row, column, length, foreground, background);
   }
@@ -300,9 +300,9 @@ TEST_F(DataEntry, ValuesThatDoNotFitTheirFieldsAreKeptUnlessRetyped) {
   keys({KEY_PGDN, KEY_PGDN, KEY_PGDN});  // page 4: right cantilever changed
   ASSERT_TRUE(run());
   const travi::Screen& page2 = platform.first_screens.at("pag.2");
-  EXPECT_EQ(screen_text(page2, 8, 33, 8), "1.2345E-");
-  EXPECT_EQ(screen_text(page2, 10, 33, 8), "1.234568");
-  EXPECT_EQ(screen_text(platform.first_screens.at("pag.4"), 5, 24, 5), "-1234");
+  EXPECT_EQ(cells_text(page2, 8, 33, 8), "1.2345E-");
+  EXPECT_EQ(cells_text(page2, 10, 33, 8), "1.234568");
+  EXPECT_EQ(cells_text(platform.first_screens.at("pag.4"), 5, 24, 5), "-1234");
   EXPECT_EQ(read_file("new.dat"), "2,1.2345E-05,1.234568E+08,1\r\n1\r\n-1234.567\r\n3\r\n5,10\r\n100,-.5\r\n");
 }
 
@@ -341,12 +341,12 @@ TEST_F(DataEntry, LongDataFileNameIsCutToItsField) {
   keys({KEY_PGDN, KEY_PGDN, KEY_PGDN, KEY_PGDN, KEY_PGDN, KEY_PGDN});
   ASSERT_TRUE(run());
   const travi::Screen& page1 = platform.first_screens.at("pag.1");
-  EXPECT_EQ(screen_text(page1, 3, 1, 80), row_of({{21, "INDICAZIONI SUI FILES"}}));
-  EXPECT_EQ(screen_text(page1, 5, 1, 80), row_of({{7, "vuoi modificare valori gi\x85 memorizzati? (SI o NO)"}}));
-  EXPECT_EQ(screen_text(page1, 8, 1, 80), row_of({{7, "se SI   in quale file?"}}));
-  EXPECT_EQ(screen_text(page1, 10, 1, 80),
+  EXPECT_EQ(cells_text(page1, 3, 1, 80), row_of({{21, "INDICAZIONI SUI FILES"}}));
+  EXPECT_EQ(cells_text(page1, 5, 1, 80), row_of({{7, "vuoi modificare valori gi\x85 memorizzati? (SI o NO)"}}));
+  EXPECT_EQ(cells_text(page1, 8, 1, 80), row_of({{7, "se SI   in quale file?"}}));
+  EXPECT_EQ(cells_text(page1, 10, 1, 80),
             row_of({{7, "in quale file vuoi memorizzare i nuovi valori?"}, {60, "abcdefghij"}}));
-  EXPECT_EQ(screen_text(page1, 24, 1, 80), row_of({{1, "1 Home "}, {9, "2    \x18 "}, {17, "3 Enter"}, {65, "9 PgDn "}}));
+  EXPECT_EQ(cells_text(page1, 24, 1, 80), row_of({{1, "1 Home "}, {9, "2    \x18 "}, {17, "3 Enter"}, {65, "9 PgDn "}}));
   EXPECT_EQ(data_file_name, "abcdefghij");
   EXPECT_EQ(read_file("abcdefghij"), read_file("old.dat"));
 }

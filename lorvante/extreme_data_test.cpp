@@ -5,8 +5,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "console/channels.h"
@@ -17,6 +15,7 @@
 #include "lorvante/report.h"
 #include "lorvante/winkler_solver.h"
 #include "lorvante/winkler_test_beams.h"
+#include "tests/test_support.h"
 
 namespace lorvante {
 namespace {
@@ -29,8 +28,7 @@ std::string report_of(const SoilBeamData& data, const SoilBeamSolution& solution
   write_report_heading(con, data, solution, 1);
   write_results_table(con, data, solution, 1);
   travi::close_channel(con, REPORT_CHANNEL);
-  std::ifstream in(path, std::ios::binary);
-  std::string text(std::istreambuf_iterator<char>(in), {});
+  std::string text = travi::test::read_file(path);
   std::filesystem::remove(path);
   return text;
 }

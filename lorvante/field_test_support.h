@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "console/platform/headless.h"
+#include "tests/test_support.h"
 
 namespace lorvante::testing {
 
@@ -38,17 +39,11 @@ struct ConsoleFixture {
   travi::Console con{platform};
 
   std::string text_at(int row, int column, int length) const {
-    std::string text;
-    for (int c = column; c < column + length; ++c) text += static_cast<char>(con.screen.at(row, c).code);
-    return text;
+    return travi::test::cells_text(con.screen, row, column, length);
   }
   // True when every cell of the run has these colours.
   bool coloured(int row, int column, int length, int foreground, int background) const {
-    for (int c = column; c < column + length; ++c) {
-      const travi::Cell& cell = con.screen.at(row, c);
-      if (cell.foreground != foreground || cell.background != background) return false;
-    }
-    return true;
+    return travi::test::coloured(con.screen, row, column, length, foreground, background);
   }
   std::vector<double> tone_hertz() const {
     std::vector<double> hertz;

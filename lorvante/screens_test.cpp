@@ -17,7 +17,7 @@ namespace {
 using travi::KEY_ENTER;
 using travi::KEY_PGDN;
 
-using travi::testing::key_script;
+using travi::test::key_script;
 
 struct Shown {
   const char* name;  // of the golden file, testdata/screens/NAME.txt
@@ -60,8 +60,8 @@ TEST_P(Screens, AsTheGoldenPicture) {
   platform.accept_modes({});  // no graphics: no opening picture
   travi::Console con(platform);
   platform.push_keys(c.keys);
-  travi::testing::run_to_the_end_of_the_script([&] { run_lorvante(con, c.command_tail); });
-  EXPECT_TRUE(travi::testing::matches_golden_screen("lorvante", c.name, con.screen));
+  travi::test::run_to_the_end_of_the_script([&] { run_lorvante(con, c.command_tail); });
+  EXPECT_TRUE(travi::test::matches_golden_screen("lorvante", c.name, con.screen));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lorvante, Screens, ::testing::ValuesIn(screens()),

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "console/run_error.h"
 #include "mirdasco/test_support.h"
@@ -13,14 +12,10 @@
 namespace mirdasco {
 namespace {
 
+using testing::fixture_path;
+using testing::read_file;
+
 namespace fs = std::filesystem;
-
-std::string fixture(const std::string& name) { return std::string(TRAVI_SOURCE_DIR) + "/mirdasco/testdata/" + name; }
-
-std::string file_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 void put_file(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
@@ -94,11 +89,11 @@ class BeamFile : public ::testing::Test {
 
 TEST_F(BeamFile, TheTwoSpanExampleIsWrittenByteForByteAndReadBack) {
   write_beam_file(f.con, path("beam.dat"), example_beam());
-  EXPECT_EQ(file_bytes(path("beam.dat")), file_bytes(fixture("two_spans.dat")));
+  EXPECT_EQ(read_file(path("beam.dat")), read_file(fixture_path("two_spans.dat")));
 
   BeamData read;
   read.unit_system = 2;
-  read_beam_file(f.con, fixture("two_spans.dat"), read);
+  read_beam_file(f.con, fixture_path("two_spans.dat"), read);
   expect_same_beam(read, example_beam());
   EXPECT_EQ(read.unit_system, 2);  // a file is read in the units of the run
   EXPECT_TRUE(f.con.channels.open.empty());
@@ -107,7 +102,7 @@ TEST_F(BeamFile, TheTwoSpanExampleIsWrittenByteForByteAndReadBack) {
 TEST_F(BeamFile, SixteenSpansWithCommasInTheHeadingComeBackUnchanged) {
   const BeamData beam = sixteen_spans();
   write_beam_file(f.con, path("long.dat") + "   ", beam);  // trailing blanks are no part of the name
-  const std::string bytes = file_bytes(path("long.dat"));
+  const std::string bytes = read_file(path("long.dat"));
   std::size_t line_ends = 0;
   for (std::size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2)) ++line_ends;
   EXPECT_EQ(line_ends, 34u);
@@ -123,7 +118,7 @@ TEST_F(BeamFile, AOneSpanBeamHasFourLines) {
   beam.span_count = 1;
   beam.support_moment[2] = .5f;
   write_beam_file(f.con, path("one.dat"), beam);
-  EXPECT_EQ(file_bytes(path("one.dat")), '"' + beam.heading + "\",1,300000\r\n5,30,60,0,0,2.5\r\n0\r\n.5\r\n");
+  EXPECT_EQ(read_file(path("one.dat")), '"' + beam.heading + "\",1,300000\r\n5,30,60,0,0,2.5\r\n0\r\n.5\r\n");
 }
 
 TEST_F(BeamFile, ASecondWriteReplacesTheFile) {
@@ -131,7 +126,7 @@ TEST_F(BeamFile, ASecondWriteReplacesTheFile) {
   write_beam_file(f.con, path("beam.dat"), beam);
   beam.span_count = 1;
   write_beam_file(f.con, path("beam.dat"), beam);
-  EXPECT_EQ(file_bytes(path("beam.dat")), '"' + beam.heading + "\",1,300000\r\n5,30,60,0,0,2.5\r\n0\r\n-1.5\r\n");
+  EXPECT_EQ(read_file(path("beam.dat")), '"' + beam.heading + "\",1,300000\r\n5,30,60,0,0,2.5\r\n0\r\n-1.5\r\n");
 }
 
 TEST_F(BeamFile, BadFilesEndTheRun) {
@@ -180,7 +175,7 @@ TEST_F(BeamFile, ACountOfNoSpansOrAFractionIsReadAsItStands) {
 }
 
 TEST_F(BeamFile, AFileEditedOnLinuxIsRead) {
-  std::string bytes = file_bytes(fixture("two_spans.dat"));
+  std::string bytes = read_file(fixture_path("two_spans.dat"));
   std::string lf_only;
   for (char c : bytes) {
     if (c != '\r') lf_only += c;

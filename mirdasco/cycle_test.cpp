@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include <unistd.h>
 
@@ -23,13 +21,6 @@ namespace fs = std::filesystem;
 
 // ESC 3 24, 80 lines of ESC K, 400 bytes and CR LF, ESC 3 36.
 constexpr std::size_t HARD_COPY_BYTES = 3 + 80 * 406 + 3;
-
-std::string file_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-fs::path fixture(const std::string& name) { return fs::path(TRAVI_SOURCE_DIR) / "mirdasco" / "testdata" / name; }
 
 // A whole run in a folder of its own, where short file names fit page 1.
 class Run : public ::testing::Test {
@@ -145,7 +136,7 @@ TEST_F(Run, ResultsToAFileAndDiagramsToTheScreen) {
   EXPECT_EQ(seen.diagram_channel, 2);
   EXPECT_EQ(seen.graphics_mode, 12);  // shown only, so not lowered to 2
   EXPECT_EQ(f.platform.graphics_frames.back().mode, 2);
-  EXPECT_EQ(file_bytes("report.txt"), file_bytes(fixture("report_two_spans_technical.txt")));
+  EXPECT_EQ(read_file("report.txt"), read_file(fixture_path("report_two_spans_technical.txt")));
   expect_ended();
 }
 
@@ -170,9 +161,9 @@ TEST_F(Run, PrinterAndPrinterShareTheResultsChannel) {
   run_program();
   EXPECT_EQ(seen.results_destination, "PRN");
   EXPECT_EQ(seen.diagram_channel, 2);
-  const std::string printed = file_bytes(folder / "printer.out");
+  const std::string printed = read_file(folder / "printer.out");
   EXPECT_EQ(printed.substr(0, 4), "\x1bM\r\n");
-  const std::string report = file_bytes(fixture("report_two_spans_technical.txt"));
+  const std::string report = read_file(fixture_path("report_two_spans_technical.txt"));
   EXPECT_EQ(printed.substr(4, report.size()), report);
   EXPECT_EQ(printed.size(), 4 + report.size() + 2 * HARD_COPY_BYTES);  // the two copies follow
   EXPECT_EQ(printed.substr(4 + report.size(), 3), "\x1b\x33\x18");
@@ -188,9 +179,9 @@ TEST_F(Run, DiagramsToAFileOfTheirOwnOpenChannelThree) {
   run_program();
   EXPECT_EQ(seen.diagram_channel, 3);
   EXPECT_EQ(seen.diagram_destination, "DIAGRAMS.PRN");
-  EXPECT_EQ(file_bytes("diagrams.prn").size(), 2 * HARD_COPY_BYTES);  // under the name as typed
-  EXPECT_EQ(file_bytes("REPORT.TXT"), "");
-  EXPECT_EQ(file_bytes("report.txt"), file_bytes(fixture("report_two_spans_technical.txt")));
+  EXPECT_EQ(read_file("diagrams.prn").size(), 2 * HARD_COPY_BYTES);  // under the name as typed
+  EXPECT_EQ(read_file("REPORT.TXT"), "");
+  EXPECT_EQ(read_file("report.txt"), read_file(fixture_path("report_two_spans_technical.txt")));
   expect_ended();
 }
 
@@ -203,16 +194,16 @@ TEST_F(Run, WithoutAGraphicsAdapterTheReportIsAllThereIs) {
   run_program();
   EXPECT_EQ(seen.graphics_mode, 0);
   EXPECT_TRUE(f.platform.graphics_frames.empty());
-  EXPECT_EQ(file_bytes("diagrams.prn"), "");
-  EXPECT_EQ(file_bytes("report.txt"), file_bytes(fixture("report_two_spans_technical.txt")));
+  EXPECT_EQ(read_file("diagrams.prn"), "");
+  EXPECT_EQ(read_file("report.txt"), read_file(fixture_path("report_two_spans_technical.txt")));
   // The notice is shown before the screen is cleared for the repeat question.
   const auto shown = std::find_if(f.platform.shown_screens.begin(), f.platform.shown_screens.end(),
                                   [](const travi::Screen& s) {
-                                    return row_text(s, s.cursor.row - 1, 1, 36) ==
+                                    return cells_text(s, s.cursor.row - 1, 1, 36) ==
                                            "Impossibile visualizzare i diagrammi";
                                   });
   ASSERT_NE(shown, f.platform.shown_screens.end());
-  EXPECT_EQ(row_text(*shown, shown->cursor.row - 2, 1, 80), std::string(80, ' '));
+  EXPECT_EQ(cells_text(*shown, shown->cursor.row - 2, 1, 80), std::string(80, ' '));
   expect_ended();
 }
 
@@ -226,7 +217,7 @@ TEST_F(Run, WithoutModeTwoTheCopyIsRefusedOnTheScreen) {
   line("no");
   run_program();
   EXPECT_EQ(seen.graphics_mode, 12);
-  EXPECT_EQ(file_bytes("diagrams.prn"), "");
+  EXPECT_EQ(read_file("diagrams.prn"), "");
   ASSERT_GE(f.platform.graphics_frames.size(), 2u);
   for (const auto& frame : f.platform.graphics_frames) EXPECT_EQ(frame.mode, 12);
   EXPECT_DOUBLE_EQ(f.platform.elapsed, 2 * DIAGRAM_PAUSE_SECONDS);
@@ -241,7 +232,7 @@ TEST_F(Run, AModeThreeAdapterKeepsItsModeAndMakesNoCopy) {
   line("no");
   run_program();
   EXPECT_EQ(seen.graphics_mode, 3);
-  EXPECT_EQ(file_bytes("diagrams.prn"), "");
+  EXPECT_EQ(read_file("diagrams.prn"), "");
   expect_ended();
 }
 
@@ -256,11 +247,11 @@ TEST_F(Run, ARepeatStartsAtPageTwoAndSavesTheChangedData) {
   f.keys({PGDN, PGDN, PGDN});
   line("S");
   run_program();
-  const std::string data = file_bytes("trave.dat");
+  const std::string data = read_file("trave.dat");
   EXPECT_EQ(data.substr(62, 11), ",2,250000\r\n");
   EXPECT_EQ(data.substr(73), "5,30,50,0,0,2\r\n5,30,50,0,0,2\r\n0\r\n0\r\n0\r\n");
-  const std::string report = file_bytes("report.txt");
-  const std::string one = file_bytes(fixture("report_two_spans_technical.txt"));
+  const std::string report = read_file("report.txt");
+  const std::string one = read_file(fixture_path("report_two_spans_technical.txt"));
   EXPECT_EQ(report.substr(0, one.size()), one);  // the second report follows the first
   EXPECT_GT(report.size(), one.size() + one.size() / 2);
   expect_ended();
@@ -277,7 +268,7 @@ TEST_F(Run, DataThatCannotBeSolvedIsNamedInsteadOfReported) {
   f.keys({PGDN, PGDN});
   line("no");
   run_program();
-  EXPECT_EQ(file_bytes("report.txt"), "");
+  EXPECT_EQ(read_file("report.txt"), "");
   expect_ended();
 }
 

@@ -6,8 +6,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,18 +18,15 @@
 #include "console/screen.h"
 #include "mirdasco/report_test_beams.h"
 #include "mirdasco/solver.h"
+#include "mirdasco/test_support.h"
 
 namespace mirdasco {
 namespace {
 
+using testing::fixture_path;
+using testing::read_file;
+
 namespace fs = std::filesystem;
-
-fs::path fixture(const std::string& name) { return fs::path(TRAVI_SOURCE_DIR) / "mirdasco" / "testdata" / name; }
-
-std::string read_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 BeamData with_support_moment(BeamData beam, int support, float moment) {
   beam.support_moment[support] = moment;
@@ -307,15 +302,15 @@ TEST_F(HardCopyTest, BothCopiesFollowOnTheResultsChannel) {
   travi::close_channel(run.con, 2);
 
   ASSERT_EQ(run.frames().size(), 2u);
-  const std::string moment = read_bytes(fixture("two_spans_moment.prn"));
-  const std::string shear = read_bytes(fixture("two_spans_shear.prn"));
+  const std::string moment = read_file(fixture_path("two_spans_moment.prn"));
+  const std::string shear = read_file(fixture_path("two_spans_shear.prn"));
   ASSERT_EQ(moment.size(), 32486u);
   ASSERT_EQ(shear.size(), 32486u);
   EXPECT_EQ(moment, copy_of(run.frames()[0]));
   EXPECT_EQ(shear, copy_of(run.frames()[1]));
-  EXPECT_EQ(pbm_of(run.frames()[0]), read_bytes(fixture("two_spans_moment.pbm")));
-  EXPECT_EQ(pbm_of(run.frames()[1]), read_bytes(fixture("two_spans_shear.pbm")));
-  EXPECT_TRUE(read_bytes(path("RISULT.TXT")) == "FINE RISULTATI\r\n" + moment + shear);
+  EXPECT_EQ(pbm_of(run.frames()[0]), read_file(fixture_path("two_spans_moment.pbm")));
+  EXPECT_EQ(pbm_of(run.frames()[1]), read_file(fixture_path("two_spans_shear.pbm")));
+  EXPECT_TRUE(read_file(path("RISULT.TXT")) == "FINE RISULTATI\r\n" + moment + shear);
   EXPECT_EQ(run.platform.elapsed, 0);
   EXPECT_EQ(travi::display_mode(run.con), 0);
 }
@@ -332,9 +327,9 @@ TEST_F(HardCopyTest, SeparateDiagramChannel) {
   draw_diagrams(run.con, beam, solved(beam), 2, "DIAGR.PRN", 3);
   travi::close_channel(run.con, 3);
   travi::close_channel(run.con, 2);
-  EXPECT_EQ(read_bytes(path("RISULT.TXT")), "FINE RISULTATI\r\n");
-  EXPECT_TRUE(read_bytes(path("DIAGR.PRN")) ==
-              read_bytes(fixture("two_spans_moment.prn")) + read_bytes(fixture("two_spans_shear.prn")));
+  EXPECT_EQ(read_file(path("RISULT.TXT")), "FINE RISULTATI\r\n");
+  EXPECT_TRUE(read_file(path("DIAGR.PRN")) ==
+              read_file(fixture_path("two_spans_moment.prn")) + read_file(fixture_path("two_spans_shear.prn")));
 }
 
 // On the screen only: no byte anywhere, each diagram shown for the pause,
@@ -346,10 +341,10 @@ TEST_F(HardCopyTest, ScreenOnlyPausesAfterEachDiagram) {
   ASSERT_TRUE(travi::set_display_mode(run.con, 12));
   draw_diagrams(run.con, beam, solved(beam), 12, "CON", 2);
   travi::close_channel(run.con, 2);
-  EXPECT_EQ(read_bytes(path("RISULT.TXT")), "");
+  EXPECT_EQ(read_file(path("RISULT.TXT")), "");
   ASSERT_EQ(run.frames().size(), 2u);
-  EXPECT_EQ(pbm_of(run.frames()[0]), read_bytes(fixture("two_spans_moment.pbm")));
-  EXPECT_EQ(pbm_of(run.frames()[1]), read_bytes(fixture("two_spans_shear.pbm")));
+  EXPECT_EQ(pbm_of(run.frames()[0]), read_file(fixture_path("two_spans_moment.pbm")));
+  EXPECT_EQ(pbm_of(run.frames()[1]), read_file(fixture_path("two_spans_shear.pbm")));
   EXPECT_EQ(run.platform.shown_at, (std::vector<double>{0, DIAGRAM_PAUSE_SECONDS}));
   EXPECT_DOUBLE_EQ(run.platform.elapsed, 2 * DIAGRAM_PAUSE_SECONDS);
   EXPECT_EQ(travi::display_mode(run.con), 0);
@@ -365,7 +360,7 @@ TEST_F(HardCopyTest, ModeThreeRefusesTheCopy) {
   ASSERT_TRUE(travi::set_display_mode(run.con, 3));
   draw_diagrams(run.con, beam, solved(beam), 3, "DIAGR.PRN", 3);
   travi::close_channel(run.con, 3);
-  EXPECT_EQ(read_bytes(path("DIAGR.PRN")), "");
+  EXPECT_EQ(read_file(path("DIAGR.PRN")), "");
 
   // Each diagram is shown, then again with the message over it.
   ASSERT_EQ(run.frames().size(), 4u);

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "console/channels.h"
@@ -16,6 +14,7 @@
 #include "mirdasco/report.h"
 #include "mirdasco/report_test_beams.h"
 #include "mirdasco/solver.h"
+#include "tests/test_support.h"
 
 namespace mirdasco {
 namespace {
@@ -28,8 +27,7 @@ std::string report_of(const BeamData& beam, const BeamResults& results) {
   write_report_data(con, beam, results, "RISULT.TXT");
   write_report_results(con, beam, results);
   travi::close_channel(con, REPORT_CHANNEL);
-  std::ifstream in(path, std::ios::binary);
-  std::string text(std::istreambuf_iterator<char>(in), {});
+  std::string text = travi::test::read_file(path);
   std::filesystem::remove(path);
   return text;
 }

@@ -3,23 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include <unistd.h>
 
 #include "console/console.h"
 #include "console/platform/headless.h"
+#include "mirdasco/test_support.h"
 
 namespace mirdasco {
 namespace {
 
-namespace fs = std::filesystem;
+using testing::fixture_path;
+using testing::read_file;
 
-std::string read_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+namespace fs = std::filesystem;
 
 constexpr int DIAGRAM_CHANNEL = 3;
 constexpr std::size_t BAND = 4 + 400 + 2;
@@ -72,7 +69,7 @@ class HardcopyTest : public ::testing::Test {
     travi::open_channel(con, DIAGRAM_CHANNEL, out_.string(), travi::Direction::output);
     hardcopy_screen(con, graphics_mode, density, DIAGRAM_CHANNEL);
     travi::close_channel(con, DIAGRAM_CHANNEL);
-    return read_bytes(out_);
+    return read_file(out_);
   }
 
   fs::path out_;
@@ -80,7 +77,7 @@ class HardcopyTest : public ::testing::Test {
 
 TEST_F(HardcopyTest, ModeTwoScreenAsBitImage) {
   const std::string fixture =
-      read_bytes(fs::path(TRAVI_SOURCE_DIR) / "mirdasco" / "testdata" / "hardcopy_pattern.prn");
+      read_file(fixture_path("hardcopy_pattern.prn"));
   ASSERT_EQ(fixture.size(), 32486u);
   ASSERT_EQ(fixture, expected_pattern_copy());
   EXPECT_EQ(copy(2, 2, 1), fixture);

@@ -18,8 +18,6 @@ using namespace testing;
 const std::string VALUE_REFUSAL = "Valore non ammissibile ";
 const std::string YES_NO_REFUSAL = "Devi rispondere SI o NO";
 
-std::string fixture(const std::string& name) { return std::string(TRAVI_SOURCE_DIR) + "/mirdasco/testdata/" + name; }
-
 std::vector<int> typed(const std::string& text, int then) {
   std::vector<int> codes(text.begin(), text.end());
   codes.push_back(then);
@@ -182,7 +180,7 @@ class InFolder {
 
 TEST_F(Pages, ALoadedFileShowsOnEveryPageAtOnce) {
   InFolder folder;
-  std::filesystem::copy_file(fixture("two_spans.dat"), "due.dat");
+  std::filesystem::copy_file(fixture_path("two_spans.dat"), "due.dat");
   beam.unit_system = 1;
   f.keys(typed("si", ENTER));
   f.keys(typed("due.dat", ENTER));

@@ -4,8 +4,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include <unistd.h>
 
@@ -13,18 +11,15 @@
 #include "console/platform/headless.h"
 #include "mirdasco/report_test_beams.h"
 #include "mirdasco/solver.h"
+#include "mirdasco/test_support.h"
 
 namespace mirdasco {
 namespace {
 
+using testing::fixture_path;
+using testing::read_file;
+
 namespace fs = std::filesystem;
-
-std::string read_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-fs::path fixture(const std::string& name) { return fs::path(TRAVI_SOURCE_DIR) / "mirdasco" / "testdata" / name; }
 
 class ReportTest : public ::testing::Test {
  protected:
@@ -56,7 +51,7 @@ class ReportTest : public ::testing::Test {
     }
     printer_width_ = con.channels.printer_width;
     travi::close_channel(con, REPORT_CHANNEL);
-    return read_bytes(out);
+    return read_file(out);
   }
 
   fs::path dir_;
@@ -77,14 +72,14 @@ TEST_F(ReportTest, MatchesFixturesByteForByte) {
       {sixteen_spans(), "PRN", "report_sixteen_spans_printer.txt"},
   };
   for (const auto& c : cases) {
-    const std::string expected = read_bytes(fixture(c.fixture));
+    const std::string expected = read_file(fixture_path(c.fixture));
     ASSERT_FALSE(expected.empty()) << c.fixture;
     EXPECT_EQ(report(c.beam, c.destination), expected) << c.fixture;
   }
 }
 
 TEST_F(ReportTest, PrinterSetUpOnlyForThePrinterAndAtEveryReport) {
-  const std::string to_printer = read_bytes(fixture("report_sixteen_spans_printer.txt"));
+  const std::string to_printer = read_file(fixture_path("report_sixteen_spans_printer.txt"));
   const std::string setup = "\x1b" "M\r\n";
   ASSERT_EQ(to_printer.substr(0, 4), setup);
 

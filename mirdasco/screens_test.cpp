@@ -18,7 +18,7 @@ namespace {
 using travi::KEY_ENTER;
 using travi::KEY_PGDN;
 
-using travi::testing::key_script;
+using travi::test::key_script;
 
 struct Shown {
   const char* name;  // of the golden file, testdata/screens/NAME.txt
@@ -58,11 +58,11 @@ TEST_P(Screens, AsTheGoldenPicture) {
   platform.accept_modes({});  // no graphics: the report is all there is
   travi::Console con(platform);
   platform.push_keys(c.keys);
-  travi::testing::run_to_the_end_of_the_script([&] {
+  travi::test::run_to_the_end_of_the_script([&] {
     Settings settings = start_up(con);
     calculation_cycle(con, settings);
   });
-  EXPECT_TRUE(travi::testing::matches_golden_screen("mirdasco", c.name, con.screen));
+  EXPECT_TRUE(travi::test::matches_golden_screen("mirdasco", c.name, con.screen));
 }
 
 INSTANTIATE_TEST_SUITE_P(Mirdasco, Screens, ::testing::ValuesIn(screens()),

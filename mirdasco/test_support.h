@@ -3,12 +3,14 @@
 // key scripts.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "console/platform/headless.h"
+#include "tests/test_support.h"
 
 namespace mirdasco::testing {
 
@@ -23,10 +25,12 @@ inline constexpr int LEFT = travi::KEY_LEFT;
 inline constexpr int RIGHT = travi::KEY_RIGHT;
 inline constexpr int DITTO = travi::KEY_DITTO;
 
-inline std::string row_text(const travi::Screen& screen, int row, int column, int length) {
-  std::string text;
-  for (int c = column; c < column + length; ++c) text += static_cast<char>(screen.at(row, c).code);
-  return text;
+using travi::test::cells_text;
+using travi::test::read_file;
+
+// A fixture of mirdasco/testdata/.
+inline std::filesystem::path fixture_path(const std::string& name) {
+  return travi::test::fixture_path("mirdasco", name);
 }
 
 class RecordingPlatform : public travi::HeadlessPlatform {
@@ -42,7 +46,7 @@ class RecordingPlatform : public travi::HeadlessPlatform {
     shown_screens.push_back(screen);
   }
   void tone(double hertz, double seconds) override {
-    heard.push_back({hertz, row_text(*last_text, 25, 1, 80), last_text->cursor});
+    heard.push_back({hertz, cells_text(*last_text, 25, 1, 80), last_text->cursor});
     travi::HeadlessPlatform::tone(hertz, seconds);
   }
   std::vector<Heard> heard;
@@ -54,7 +58,7 @@ struct ConsoleFixture {
   RecordingPlatform platform;
   travi::Console con{platform};
 
-  std::string text_at(int row, int column, int length) const { return row_text(con.screen, row, column, length); }
+  std::string text_at(int row, int column, int length) const { return cells_text(con.screen, row, column, length); }
   void keys(const std::vector<int>& codes) { platform.push_keys(codes); }
   void type(const std::string& text) { platform.type(text); }
   // Hertz of every tone, in order: 415 and 349 for a chime, 800 a beep.

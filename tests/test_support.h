@@ -22,7 +22,7 @@
 #include "console/platform/headless.h"
 #include "console/screen.h"
 
-namespace travi::testing {
+namespace travi::test {
 
 // Every byte of a file; "" when it cannot be read.
 inline std::string read_file(const std::filesystem::path& path) {
@@ -166,4 +166,4 @@ inline ::testing::AssertionResult matches_golden_screen(const std::string& folde
   return matches_golden(fixture_path(folder, "screens/" + name + ".txt"), screen);
 }
 
-}  // namespace travi::testing
+}  // namespace travi::test

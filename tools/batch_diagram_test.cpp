@@ -163,7 +163,7 @@ TEST(Diagrams, FilesForEveryDiagramAndPrefix) {
   for (const char* name : {"a_momento.png", "a_taglio.png", "a_abbassamento.png"})
     EXPECT_EQ(read_png(name).width, 640) << name;
   for (const char* name : {"b_momento.svg", "b_taglio.svg", "b_abbassamento.svg"})
-    EXPECT_NE(read_bytes(name).find("</svg>"), std::string::npos) << name;
+    EXPECT_NE(read_file(name).find("</svg>"), std::string::npos) << name;
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace travi::batch_testing {
 namespace {
 
 std::string example(const std::string& name) {
-  return read_bytes(std::filesystem::path(TRAVI_SOURCE_DIR) / "examples" / name);
+  return read_file(travi::test::source_path("examples/" + name));
 }
 
 TEST(Examples, LorvanteFilesAreTheWritersOwn) {
@@ -25,7 +25,7 @@ TEST(Examples, LorvanteFilesAreTheWritersOwn) {
     store("beam.dat", c.beam);
     const std::string stored = example(c.file);
     ASSERT_FALSE(stored.empty()) << c.file;
-    EXPECT_EQ(read_bytes("beam.dat"), stored) << c.file;
+    EXPECT_EQ(read_file("beam.dat"), stored) << c.file;
     HeadlessPlatform platform;
     Console con(platform);
     EXPECT_TRUE(all_hold(lorvante::soil_equilibrium(lorvante::read_and_solve(con, "beam.dat", c.unit_system))))
@@ -43,7 +43,7 @@ TEST(Examples, MirdascoFilesAreTheWritersOwn) {
     store("beam.dat", c.beam);
     const std::string stored = example(c.file);
     ASSERT_FALSE(stored.empty()) << c.file;
-    EXPECT_EQ(read_bytes("beam.dat"), stored) << c.file;
+    EXPECT_EQ(read_file("beam.dat"), stored) << c.file;
     HeadlessPlatform platform;
     Console con(platform);
     EXPECT_TRUE(

@@ -25,7 +25,7 @@ std::string interactive_report(const std::string& data_file, const std::string& 
   platform.push_key(KEY_ENTER);
   std::string name;
   lorvante::run_solution(con, unit_system, 0, name);
-  return read_bytes(destination);
+  return read_file(destination);
 }
 
 TEST(BatchReport, LorvanteMatchesTheFixturesAndMenuChoiceThree) {
@@ -39,7 +39,7 @@ TEST(BatchReport, LorvanteMatchesTheFixturesAndMenuChoiceThree) {
     const ToolRun to_file = run_tool(lorvante_tool(), {"--units", units, "-o", "out.txt", "beam.dat"});
     EXPECT_EQ(to_file.status, 0) << to_file.err;
     EXPECT_EQ(to_file.out, "");
-    EXPECT_EQ(read_bytes("out.txt"), expected) << f.fixture;
+    EXPECT_EQ(read_file("out.txt"), expected) << f.fixture;
 
     const ToolRun to_stdout = run_tool(lorvante_tool(), {"beam.dat", "--units=" + units});
     EXPECT_EQ(to_stdout.status, 0) << to_stdout.err;
@@ -62,7 +62,7 @@ TEST(BatchReport, MirdascoMatchesTheFixturesOnFilesAndThePrinter) {
 
     const ToolRun run = run_tool(mirdasco_tool(), {"-o", destination, "--units", units, "beam.dat"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(read_bytes(printer ? "printer.out" : destination), expected) << f.fixture;
+    EXPECT_EQ(read_file(printer ? "printer.out" : destination), expected) << f.fixture;
 
     // Standard output is no printer: no set-up bytes there.
     const ToolRun to_stdout = run_tool(mirdasco_tool(), {units == "1" ? "--technical" : "--international", "beam.dat"});

@@ -87,11 +87,11 @@ TEST(BatchRun, TheExecutablesExitWithTheirStatus) {
   store("spans.dat", two_spans(1));
   const std::string bin = std::string(TRAVI_BINARY_DIR) + "/bin/";
   EXPECT_EQ(exit_status(bin + "lorvante_solve --technical -o out.txt soil.dat"), 0);
-  EXPECT_EQ(read_bytes("out.txt"), fixture("lorvante", "report_example_technical.txt"));
+  EXPECT_EQ(read_file("out.txt"), fixture("lorvante", "report_example_technical.txt"));
   EXPECT_EQ(exit_status(bin + "mirdasco_solve --technical spans.dat > spans.txt"), 0);
-  EXPECT_EQ(read_bytes("spans.txt"), fixture("mirdasco", "report_two_spans_technical.txt"));
+  EXPECT_EQ(read_file("spans.txt"), fixture("mirdasco", "report_two_spans_technical.txt"));
   EXPECT_EQ(exit_status(bin + "lorvante_solve missing.dat 2> err.txt"), 1);
-  EXPECT_EQ(read_bytes("err.txt"), "lorvante_solve: error: No such file or directory: missing.dat\n");
+  EXPECT_EQ(read_file("err.txt"), "lorvante_solve: error: No such file or directory: missing.dat\n");
   EXPECT_EQ(exit_status(bin + "mirdasco_solve 2> err.txt"), 2);
 }
 

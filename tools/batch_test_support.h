@@ -8,8 +8,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,20 +19,15 @@
 #include "mirdasco/beam_data.h"
 #include "mirdasco/beam_file.h"
 #include "mirdasco/report_test_beams.h"
+#include "tests/test_support.h"
 #include "tools/batch_run.h"
 #include "tools/lorvante_batch.h"
 #include "tools/mirdasco_batch.h"
 
 namespace travi::batch_testing {
 
-inline std::string read_bytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline std::string fixture(const std::string& folder, const std::string& name) {
-  return read_bytes(std::filesystem::path(TRAVI_SOURCE_DIR) / folder / "testdata" / name);
-}
+using travi::test::fixture;
+using travi::test::read_file;
 
 // A fresh working directory for the test's life.
 class Scratch {
