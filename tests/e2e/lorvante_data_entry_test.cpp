@@ -10,16 +10,14 @@
 #include <vector>
 
 #include "tests/e2e/driver.h"
+#include "tests/test_support.h"
 
 namespace travi::e2e {
 namespace {
 
-const char* const bottom_prompt = "INSERIRE IL NUMERO ORDINE DEL PROGRAMMA DESIDERATO";
+using test::read_file;
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+const char* const bottom_prompt = "INSERIRE IL NUMERO ORDINE DEL PROGRAMMA DESIDERATO";
 
 // Each page is typed only once its heading is on the screen.
 ::testing::AssertionResult on_page(Session& lorvante, const std::string& heading, int row) {

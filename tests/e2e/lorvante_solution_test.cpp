@@ -10,9 +10,12 @@
 #include <string>
 
 #include "tests/e2e/driver.h"
+#include "tests/test_support.h"
 
 namespace travi::e2e {
 namespace {
+
+using test::read_file;
 
 const char* const bottom_prompt = "INSERIRE IL NUMERO ORDINE DEL PROGRAMMA DESIDERATO";
 const char* const no_diagrams = "Impossibile visualizzare i diagrammi";
@@ -35,23 +38,12 @@ std::size_t words_written(const std::string& output, const std::string& text, st
   return first;
 }
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// A file of the source tree, found from this file's own path
-// (tests/e2e/ in the tree).
-std::filesystem::path source_file(const std::string& relative) {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / relative;
-}
-
 // A working folder holding the example beam as beam.dat.
 struct Folder {
   Folder() {
     char pattern[] = "/tmp/lorvante-solution-XXXXXX";
     path = mkdtemp(pattern);
-    std::filesystem::copy_file(source_file("lorvante/testdata/example_beam.dat"), path / "beam.dat");
+    std::filesystem::copy_file(test::fixture_path("lorvante", "example_beam.dat"), path / "beam.dat");
   }
   ~Folder() { std::filesystem::remove_all(path); }
   std::filesystem::path path;
@@ -92,7 +84,7 @@ TEST(LorvanteSolution, WithoutGraphicsTheReportGoesToTheFileAndTheNoticeToTheScr
   lorvante.type("4");
   ASSERT_TRUE(lorvante.wait_exit(5));
   EXPECT_EQ(read_file(folder.path / "report.txt"),
-            read_file(source_file("lorvante/testdata/report_example_technical.txt")));
+            test::fixture("lorvante", "report_example_technical.txt"));
 }
 
 TEST(LorvanteSolution, ThreeDiagramsEachUntilAKey) {
@@ -125,7 +117,7 @@ TEST(LorvanteSolution, ThreeDiagramsEachUntilAKey) {
   lorvante.type("4");
   ASSERT_TRUE(lorvante.wait_exit(5));
   EXPECT_EQ(read_file(folder.path / "report.txt"),
-            read_file(source_file("lorvante/testdata/report_example_technical.txt")));
+            test::fixture("lorvante", "report_example_technical.txt"));
 }
 
 }  // namespace

@@ -12,24 +12,17 @@
 #include <string>
 
 #include "tests/e2e/driver.h"
+#include "tests/test_support.h"
 
 namespace travi::e2e {
 namespace {
+
+using test::read_file;
 
 namespace fs = std::filesystem;
 
 // ESC 3 24, 80 bands of ESC K with 400 bytes and CR LF, ESC 3 36.
 constexpr std::size_t HARD_COPY_BYTES = 3 + 80 * 406 + 3;
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The fixtures of the unit tests, found from this file's place in the tree.
-std::string fixture(const std::string& name) {
-  return read_file(fs::path(__FILE__).parent_path().parent_path().parent_path() / "mirdasco" / "testdata" / name);
-}
 
 void answer(Session& mirdasco, const std::string& text, const std::string& key = "Enter") {
   mirdasco.type(text);
@@ -136,7 +129,7 @@ TEST(MirdascoAnalysis, ReportAndHardCopiesToFilesThenARepeatAppends) {
   ASSERT_TRUE(asked_to_repeat(mirdasco));
   end_run(mirdasco);
 
-  const std::string first = fixture("report_two_spans_technical.txt");
+  const std::string first = test::fixture("mirdasco", "report_two_spans_technical.txt");
   const std::string report = read_file(mirdasco.work_dir() / "risult.txt");
   ASSERT_EQ(report.size(), 2 * first.size()) << report;  // the same layout twice
   EXPECT_TRUE(report.substr(0, first.size()) == first);
@@ -153,8 +146,8 @@ TEST(MirdascoAnalysis, ReportAndHardCopiesToFilesThenARepeatAppends) {
        })
     EXPECT_NE(second.find(line), std::string::npos) << line << "\nin:\n" << second;
 
-  const std::string moment = fixture("two_spans_moment.prn");
-  const std::string shear = fixture("two_spans_shear.prn");
+  const std::string moment = test::fixture("mirdasco", "two_spans_moment.prn");
+  const std::string shear = test::fixture("mirdasco", "two_spans_shear.prn");
   ASSERT_EQ(moment.size(), HARD_COPY_BYTES);
   ASSERT_EQ(shear.size(), HARD_COPY_BYTES);
   const std::string copies = read_file(mirdasco.work_dir() / "diagr.prn");
@@ -178,9 +171,10 @@ TEST(MirdascoAnalysis, ReportAndHardCopiesShareThePrinter) {
   ASSERT_TRUE(asked_to_repeat(mirdasco));
   end_run(mirdasco);
   const std::string printed = read_file(mirdasco.work_dir() / "printer.out");
-  EXPECT_EQ(printed.size(), 4 + fixture("report_two_spans_technical.txt").size() + 2 * HARD_COPY_BYTES);
-  EXPECT_TRUE(printed == "\x1bM\r\n" + fixture("report_two_spans_technical.txt") + fixture("two_spans_moment.prn") +
-                             fixture("two_spans_shear.prn"));
+  const std::string report = test::fixture("mirdasco", "report_two_spans_technical.txt");
+  EXPECT_EQ(printed.size(), 4 + report.size() + 2 * HARD_COPY_BYTES);
+  EXPECT_TRUE(printed == "\x1bM\r\n" + report + test::fixture("mirdasco", "two_spans_moment.prn") +
+                             test::fixture("mirdasco", "two_spans_shear.prn"));
 }
 
 // No graphics adapter: the notice reaches the terminal, the report is
@@ -194,7 +188,8 @@ TEST(MirdascoAnalysis, WithoutGraphicsTheNoticeAndTheRepeatQuestion) {
   EXPECT_TRUE(written_in_order(mirdasco.output(), {"Impossibile", "visualizzare", "i", "diagrammi"}));
   EXPECT_EQ(mirdasco.screen_text().find("Impossibile"), std::string::npos);  // cleared for the question
   end_run(mirdasco);
-  EXPECT_TRUE(read_file(mirdasco.work_dir() / "risult.txt") == fixture("report_two_spans_technical.txt"));
+  EXPECT_TRUE(read_file(mirdasco.work_dir() / "risult.txt") ==
+              test::fixture("mirdasco", "report_two_spans_technical.txt"));
   EXPECT_EQ(read_file(mirdasco.work_dir() / "diagr.prn"), "");
 }
 

@@ -10,14 +10,12 @@
 #include <vector>
 
 #include "tests/e2e/driver.h"
+#include "tests/test_support.h"
 
 namespace travi::e2e {
 namespace {
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test::read_file;
 
 ::testing::AssertionResult on_page(Session& mirdasco, int page) {
   const std::string label = "pag." + std::to_string(page);

@@ -13,26 +13,17 @@ namespace fs = std::filesystem;
 const char* const bottom_prompt = "INSERIRE IL NUMERO ORDINE DEL PROGRAMMA DESIDERATO";
 const char* const enlarge = "Ingrandire il terminale";
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 void write_file(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-fs::path source_file(const std::string& relative) {
-  return fs::path(__FILE__).parent_path().parent_path().parent_path() / relative;
-}
-
 const std::string& lorvante_beam() {
-  static const std::string beam = read_file(source_file("lorvante/testdata/example_beam.dat"));
+  static const std::string beam = test::fixture("lorvante", "example_beam.dat");
   return beam;
 }
 
 const std::string& mirdasco_beam() {
-  static const std::string beam = read_file(source_file("mirdasco/testdata/two_spans.dat"));
+  static const std::string beam = test::fixture("mirdasco", "two_spans.dat");
   return beam;
 }
 

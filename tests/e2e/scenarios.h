@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "tests/e2e/driver.h"
+#include "tests/test_support.h"
 
 namespace travi::e2e {
 
 extern const char* const bottom_prompt;  // LORVANTE's title frame
 extern const char* const enlarge;        // the request to enlarge the terminal
 
-std::string read_file(const std::filesystem::path& path);
+using test::read_file;
 void write_file(const std::filesystem::path& path, const std::string& bytes);
-std::filesystem::path source_file(const std::string& relative);
 
 // The example beams of both programs, as stored.
 const std::string& lorvante_beam();
