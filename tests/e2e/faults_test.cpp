@@ -331,10 +331,13 @@ TEST(Resize, LorvanteMenuFieldAndDiagram) {
 
   ASSERT_TRUE(picture_shown(lorvante, before_diagrams));
   expect_screen_comes_back(lorvante, 24, 80);
-  for (int diagram = 0; diagram < 3; ++diagram) {
+  // Each key brings the next diagram, and after the third the title frame.
+  for (const char* title : {"TAGLIO", "ABBASSAMENTO"}) {
     lorvante.press("Enter");
-    lorvante.settle();
+    ASSERT_TRUE(shows(lorvante, title, 1));
+    ASSERT_TRUE(shows(lorvante, "premere un tasto per continuare", 25));
   }
+  lorvante.press("Enter");
   ASSERT_TRUE(shows(lorvante, bottom_prompt, 24));
   lorvante.type("4");
   const auto status = lorvante.wait_exit(5);
