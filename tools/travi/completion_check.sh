@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The bash completion of travi, on the words a user types.
+# Usage: completion_check.sh SOURCE_DIR
+set -u
+shopt -s extglob  # as bash-completion sets it
+source "$1/tools/travi/travi.bash-completion"
+cd "$1/examples"
+failures=0
+expect() {  # expect "WANTED" WORD...
+  local wanted=$1
+  shift
+  COMP_WORDS=("$@")
+  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+  COMPREPLY=()
+  _travi
+  if [[ "${COMPREPLY[*]}" != "$wanted" ]]; then
+    echo "travi completion of '$*': '${COMPREPLY[*]}', not '$wanted'"
+    failures=$((failures + 1))
+  fi
+}
+expect "solve import help --help" travi ""
+expect "solve" travi so
+expect "--jsonl" travi solve --j
+expect "--csv" travi solve --c
+expect "engine" travi solve eng
+expect "lorvante mirdasco" travi import ""
+expect "esempio.dat" travi import lorvante es
+expect "1 2" travi import lorvante esempio.dat --units ""
+expect "--units" travi import mirdasco solaio.dat --u
+expect "solve import" travi help ""
+exit $((failures > 0))
