@@ -193,5 +193,23 @@ TEST(Commands, StandardInputThroughThePipe) {
   EXPECT_EQ(out, "{\"title\":\"\",\"nodes\":[{\"node\":1,\"x\":0,\"w\"\n{\"line\":2,\"error\":\"/spans: a beam needs \n");
 }
 
+// Runs side by side appending to one file (xargs -P) write whole lines:
+// every line of the merged output is one result.
+TEST(Commands, RunsSideBySideWriteWholeLines) {
+  Folder folder;
+  const std::string travi = std::string(TRAVI_BINARY_DIR) + "/bin/travi";
+  const std::string command = "cd " + (folder / "").string() + " && split -l 50 " +
+                              source("examples/engine/sweep.jsonl") + " part. && ls part.* | xargs -P 8 -I{} sh -c '" +
+                              travi + " solve --jsonl {} >> all.jsonl'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::ifstream merged(folder / "all.jsonl");
+  int lines = 0;
+  for (std::string line; std::getline(merged, line); ++lines) {
+    ASSERT_EQ(line.rfind("{\"title\":\"floor beam, balcony ", 0), 0u) << line.substr(0, 60);
+    ASSERT_EQ(line.substr(line.size() - 2), "}}") << line.substr(line.size() - 60);
+  }
+  EXPECT_EQ(lines, 1000);
+}
+
 }  // namespace
 }  // namespace travi::cli
