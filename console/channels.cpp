@@ -1,5 +1,6 @@
 #include "console/channels.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -169,9 +170,24 @@ void abandon_all(Channels& channels) noexcept {
 }
 
 std::string next_item(Channel& channel) {
-  std::optional<std::string> item = next_data_item(channel.input, channel.read_pos);
+  std::size_t start = 0;
+  std::optional<std::string> item = next_data_item(channel.input, channel.read_pos, &start);
   if (!item) throw RunError("input past end of file", channel.name);
+  const auto from = channel.input.begin() + static_cast<std::ptrdiff_t>(channel.lines_counted_to);
+  const int line_ends = static_cast<int>(std::count(from, channel.input.begin() + static_cast<std::ptrdiff_t>(start), '\n'));
+  channel.lines_counted_to = start;
+  channel.item_on_line = line_ends == 0 ? channel.item_on_line + 1 : 1;
+  channel.line += line_ends;
   return *item;
+}
+
+// Which item of the file could not be read, and why: `line 4, item 1:
+// "1E39" is too large`. A long item is shown by its start.
+std::string number_fault(const Channel& channel, const std::string& item) {
+  constexpr std::size_t shown = 24;
+  const std::string text = item.size() <= shown ? item : item.substr(0, shown - 3) + "...";
+  return "line " + std::to_string(channel.line) + ", item " + std::to_string(channel.item_on_line) + ": \"" + text +
+         "\" " + (is_number_text(item) ? "is too large" : "is not a number");
 }
 
 }  // namespace
@@ -260,7 +276,7 @@ void read_items(Console& con, int number, const std::vector<ReadTarget>& targets
       **text = item;
     } else {
       std::optional<float> value = data_number(item);
-      if (!value) throw RunError("not a number", channel.name);
+      if (!value) throw RunError(number_fault(channel, item), channel.name);
       *std::get<float*>(target) = *value;
     }
   }

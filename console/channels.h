@@ -40,6 +40,10 @@ struct Channel {
   int column = 1;           // column of the next byte on the current line
   std::string input;        // file_in: whole content
   std::size_t read_pos = 0;
+  // file_in: where the last item read stands, for the fault of a bad one.
+  int line = 1;                    // from 1
+  int item_on_line = 0;            // from 1
+  std::size_t lines_counted_to = 0;  // input before it holds line - 1 line ends
 };
 
 struct Channels {

@@ -136,15 +136,32 @@ TEST_F(ChannelsTest, TextTargetTakesItemText) {
   EXPECT_EQ(next, "next");
 }
 
+// The fault names the item by its line and its place on the line, says
+// what it is, and shows a long one by its start.
 TEST_F(ChannelsTest, ItemThatIsNotANumberStopsTheRun) {
-  for (const char* item : {"abc", "1.2.3", "1E", "12x", "- 1", ".", "1E99", "\"\""}) {
-    SCOPED_TRACE(item);
+  const std::string long_item(40, '7');
+  struct Case {
+    std::string item;
+    std::string fault;
+  };
+  const Case cases[] = {
+      {"abc", "line 3, item 2: \"abc\" is not a number"},
+      {"1.2.3", "line 3, item 2: \"1.2.3\" is not a number"},
+      {"1E", "line 3, item 2: \"1E\" is not a number"},
+      {"- 1", "line 3, item 2: \"- 1\" is not a number"},
+      {"\"\"", "line 3, item 2: \"\" is not a number"},
+      {"1E99", "line 3, item 2: \"1E99\" is too large"},
+      {"-1E39", "line 3, item 2: \"-1E39\" is too large"},
+      {long_item + "x", "line 3, item 2: \"777777777777777777777...\" is not a number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
     const std::string file = path("bad.dat");
-    store(file, std::string("1,") + item + ",3\r\n");
+    store(file, "0\r\n\r\n1," + c.item + ",3\r\n");  // lines counted as an editor shows them
     open_channel(con, 1, file, Direction::input);
-    float first = 0, second = 0;
-    RunError error = run_error_of([&] { read_items(con, 1, {&first, &second}); });
-    EXPECT_EQ(error.fault(), "not a number");
+    float zero = 0, first = 0, second = 0;
+    RunError error = run_error_of([&] { read_items(con, 1, {&zero, &first, &second}); });
+    EXPECT_EQ(error.fault(), c.fault);
     EXPECT_EQ(error.file(), file);
     EXPECT_EQ(first, 1.0f);
     close_channel(con, 1);
@@ -152,7 +169,7 @@ TEST_F(ChannelsTest, ItemThatIsNotANumberStopsTheRun) {
   store(path("gap.dat"), "1,,3\r\n");
   open_channel(con, 1, path("gap.dat"), Direction::input);
   float a, b;
-  EXPECT_EQ(run_error_of([&] { read_items(con, 1, {&a, &b}); }).fault(), "not a number");
+  EXPECT_EQ(run_error_of([&] { read_items(con, 1, {&a, &b}); }).fault(), "line 1, item 2: \"\" is not a number");
 }
 
 TEST_F(ChannelsTest, FileThatEndsEarly) {

@@ -11,8 +11,8 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// The whole item must be a number: a sign, digits with at most one point,
-// and an exponent (E or D, a sign, digits).
+}  // namespace
+
 bool is_number_text(const std::string& text) {
   std::size_t at = 0;
   if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
@@ -37,6 +37,8 @@ bool is_number_text(const std::string& text) {
   }
   return at == text.size();
 }
+
+namespace {
 
 struct Reader {
   const std::string& text;
@@ -90,10 +92,11 @@ struct Reader {
 
 }  // namespace
 
-std::optional<std::string> next_data_item(const std::string& text, std::size_t& at) {
+std::optional<std::string> next_data_item(const std::string& text, std::size_t& at, std::size_t* start) {
   Reader reader{text, at};
   reader.skip_to_item();
   if (reader.at_end()) return std::nullopt;
+  if (start) *start = at;
   return text[at] == '"' ? reader.quoted_item() : reader.plain_item();
 }
 

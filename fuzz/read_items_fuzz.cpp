@@ -60,7 +60,12 @@ bool read_group(travi::Console& con, unsigned kinds, int count) {
   } catch (const travi::RunError& e) {
     FUZZ_CHECK(e.file() == "data.dat", "the fault names the file");
     if (e.fault() == "input past end of file") return false;
-    FUZZ_CHECK(e.fault() == "not a number", "only two faults can stop a read");
+    const std::string& fault = e.fault();
+    const auto ends_with = [&](const std::string& end) {
+      return fault.size() >= end.size() && fault.compare(fault.size() - end.size(), end.size(), end) == 0;
+    };
+    FUZZ_CHECK(fault.rfind("line ", 0) == 0 && (ends_with("is not a number") || ends_with("is too large")),
+               "only two faults can stop a read, and a bad item is placed");
   }
   FUZZ_CHECK(channel.read_pos > before, "every read moves on");
   FUZZ_CHECK(channel.read_pos <= channel.input.size(), "the position stays in the file");

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "console/run_error.h"
 #include "tools/batch_test_support.h"
 
 namespace travi::batch_testing {
@@ -59,6 +60,36 @@ TEST(Equilibrium, TwoEqualSpansGiveTheKnownReactions) {
   EXPECT_NEAR(reactions[1], 3.75, 1e-4);
   EXPECT_NEAR(reactions[2], 12.5, 1e-4);
   EXPECT_NEAR(reactions[3], 3.75, 1e-4);
+}
+
+// Lambda times a segment beyond what the integration steps can follow: the
+// beam is refused with a reason, not reported as out of balance (nor
+// counted in an overflowing step count).
+TEST(Equilibrium, ABeamTooLongToIntegrateIsRefused) {
+  struct Case {
+    const char* name;
+    float segment_length;  // the first span
+    float inertia;
+    const char* fault;     // segments counted from the left cantilever, 0
+  };
+  for (const Case& c : {Case{"long segment", 1E+10f, 0.0625f, "segment 1 too long to check the equilibrium"},
+                        Case{"thin section", 5, 1E-38f, "segment 0 too long to check the equilibrium"}}) {
+    Scratch scratch;
+    lorvante::SoilBeamData beam = lorvante::example_beam(2);
+    beam.segment_length[1] = c.segment_length;
+    beam.inertia = c.inertia;
+    store("beam.dat", beam);
+    HeadlessPlatform platform;
+    Console con(platform);
+    const auto solved = lorvante::read_and_solve(con, "beam.dat", 2);
+    try {
+      lorvante::soil_equilibrium(solved);
+      ADD_FAILURE() << c.name << ": checked";
+    } catch (const RunError& error) {
+      EXPECT_EQ(error.fault(), c.fault) << c.name;
+      EXPECT_EQ(error.file(), "beam.dat");
+    }
+  }
 }
 
 TEST(Equilibrium, WrongSolutionsFailTheCheck) {

@@ -112,7 +112,7 @@ void expect_same_soil_beam(const lorvante::SoilBeamData& back, const lorvante::S
 // A beam the tool cannot solve is refused as such, never as a file it
 // cannot read.
 void expect_no_read_fault(const RunError& e) {
-  for (const char* fault : {"not a number", "input past end of file", "column count", "span count"})
+  for (const char* fault : {"not a number", "too large", "input past end of file", "column count", "span count"})
     EXPECT_EQ(e.fault().find(fault), std::string::npos) << e.what();
 }
 

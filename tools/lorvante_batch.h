@@ -34,7 +34,8 @@ SolvedSoilBeam read_and_solve(travi::Console& con, const std::string& data_file,
 std::string batch_report(travi::Console& con, const SolvedSoilBeam& beam);
 
 // Soil reaction integrated over the beam against the uniform load and the
-// column forces, and their moments about the left end.
+// column forces, and their moments about the left end. A beam whose soil
+// reaction cannot be integrated finely enough is a RunError.
 std::vector<travi::EquilibriumCheck> soil_equilibrium(const SolvedSoilBeam& beam);
 
 // Every result, and the equilibrium `checks` of the beam.

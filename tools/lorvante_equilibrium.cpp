@@ -4,17 +4,26 @@
 // for a check at 1e-4.
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
+#include "console/run_error.h"
 #include "tools/lorvante_batch.h"
 
 namespace lorvante {
 namespace {
 
+constexpr int MAX_STEPS = 4096;
+
 // Simpson steps per segment: fine enough that lambda times the step stays
 // below 0.05, where Simpson's rule is good to about 1e-8 of the integrand.
-int simpson_steps(float lambda, float length) {
-  const int steps = 2 * static_cast<int>(std::ceil(lambda * length / 0.1f));
-  return std::clamp(steps, 8, 4096);
+// A segment that would need more than MAX_STEPS (lambda times its length
+// beyond 204.8: a segment of 1e10 m, an inertia of 1e-38) has none: the
+// coarser sum would report an imbalance that is not there.
+std::optional<int> simpson_steps(float lambda, float length) {
+  const double pairs = std::ceil(double(lambda) * length / 0.1);
+  if (!(pairs <= MAX_STEPS / 2)) return std::nullopt;  // NaN too
+  return std::clamp(2 * static_cast<int>(pairs), 8, MAX_STEPS);
 }
 
 struct Resultant {
@@ -22,7 +31,7 @@ struct Resultant {
   double moment = 0;  // about the left end, anticlockwise
 };
 
-Resultant soil_resultant(const SoilBeamData& data, const SoilBeamSolution& s) {
+Resultant soil_resultant(const SoilBeamData& data, const SoilBeamSolution& s, const std::string& data_file) {
   const int n = column_count_of(data);
   // The end loads of the record, so that the check judges the solution as
   // it was reported.
@@ -32,7 +41,9 @@ Resultant soil_resultant(const SoilBeamData& data, const SoilBeamSolution& s) {
   for (int i = 0; i <= n; ++i) {
     const double length = data.segment_length[i];
     if (!(length > 0)) continue;
-    const int steps = simpson_steps(s.lambda, data.segment_length[i]);
+    const std::optional<int> found = simpson_steps(s.lambda, data.segment_length[i]);
+    if (!found) throw travi::RunError("segment " + std::to_string(i) + " too long to check the equilibrium", data_file);
+    const int steps = *found;
     const double h = length / steps;
     for (int j = 0; j <= steps; ++j) {
       const double x = s.column_abscissa[i] + h * j;
@@ -60,7 +71,7 @@ std::vector<travi::EquilibriumCheck> soil_equilibrium(const SolvedSoilBeam& beam
     moment += double(data.column_force[c]) * s.column_abscissa[c] + data.column_couple[c];
     scale += std::fabs(double(data.column_force[c])) + std::fabs(double(data.column_couple[c])) / length;
   }
-  const Resultant soil = soil_resultant(data, s);
+  const Resultant soil = soil_resultant(data, s, beam.data_file);
   const bool technical = beam.unit_system == 1;
   const double tolerance = travi::EQUILIBRIUM_TOLERANCE * scale;
   return {

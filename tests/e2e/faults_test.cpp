@@ -269,9 +269,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadFile{"NulBytes", std::string("1.5,.0625,3\0" "00000,2\r\n", 21), heading_line(std::string("2,3\0" "00000", 9)),
                 "not a number"},
-        BadFile{"MegabyteLine", "1.5,.0625," + megabytes + ",2\r\n", heading_line("2," + megabytes), "not a number"},
-        BadFile{"HugeNumber", "1.5,.0625,1E+40,2\r\n", heading_line("2,1E+40"), "not a number"},
-        BadFile{"BeyondDouble", "1.5,.0625,1E+999,2\r\n", heading_line("2,1E+999"), "not a number"},
+        BadFile{"MegabyteLine", "1.5,.0625," + megabytes + ",2\r\n", heading_line("2," + megabytes),
+                "line 1, item 3: \"999999999999999999999...\" is too large"},
+        BadFile{"HugeNumber", "1.5,.0625,1E+40,2\r\n", heading_line("2,1E+40"), "line 1, item 3: \"1E+40\" is too large"},
+        BadFile{"BeyondDouble", "1.5,.0625,1E+999,2\r\n", heading_line("2,1E+999"), "line 1, item 3: \"1E+999\" is too large"},
         BadFile{"NotANumberText", "1.5,.0625,NaN,2\r\n", heading_line("2,NaN"), "not a number"},
         BadFile{"InfinityText", "1.5,.0625,Inf,2\r\n", heading_line("2,-Inf"), "not a number"},
         // MIRDASCO takes a count below 1 as it stands, and page 2 asks again.
