@@ -7,27 +7,13 @@
 #include "console/platform/headless.h"
 #include "console/run_error.h"
 #include "lorvante/beam_test_support.h"
+#include "lorvante/winkler_test_beams.h"
 
 namespace lorvante {
 namespace {
 
 using testing::fixture_path;
 using testing::read_file;
-
-SoilBeamData example_beam() {
-  SoilBeamData b;
-  b.base_width = 1.5f;
-  b.inertia = 0.0625f;
-  b.elastic_modulus = 300000;
-  b.column_count = 2;
-  b.column_number = {0, 1, 2};
-  b.segment_length = {1, 5, 1};
-  b.subgrade_constant = 5;
-  b.uniform_load = 10;
-  b.column_force = {0, 100, 120};
-  b.column_couple = {0, 0, -5};
-  return b;
-}
 
 // Every stored field; the derived ones are compared where they matter.
 void expect_same_beam(const SoilBeamData& a, const SoilBeamData& b) {
@@ -67,7 +53,7 @@ class BeamFile : public ::testing::Test {
 };
 
 TEST_F(BeamFile, ExampleBeamIsItsNineLines) {
-  EXPECT_EQ(write(example_beam()), read_file(fixture_path("example_beam.dat")));
+  EXPECT_EQ(write(example_beam(1)), read_file(fixture_path("example_beam.dat")));
 }
 
 TEST_F(BeamFile, OneColumnIsSixLinesWithoutLeadingZeros) {
@@ -87,7 +73,7 @@ TEST_F(BeamFile, OneColumnIsSixLinesWithoutLeadingZeros) {
 }
 
 TEST_F(BeamFile, FifteenColumnsAreFortyEightLinesAndReadBackUnchanged) {
-  SoilBeamData b = example_beam();
+  SoilBeamData b = example_beam(1);
   b.column_count = MAX_COLUMNS;
   // Values of 7 significant digits or fewer, as the file holds them.
   for (int i = 0; i <= MAX_COLUMNS; ++i) {
@@ -105,7 +91,7 @@ TEST_F(BeamFile, FifteenColumnsAreFortyEightLinesAndReadBackUnchanged) {
 
 TEST_F(BeamFile, ReaderTakesTheUnitsOfTheRun) {
   const SoilBeamData technical = read(fixture_path("example_beam.dat"), 1);
-  expect_same_beam(technical, example_beam());
+  expect_same_beam(technical, example_beam(1));
   EXPECT_EQ(technical.modulus_internal, 3000000.0f);
   EXPECT_EQ(technical.subgrade_internal, 5000.0f);
   const SoilBeamData international = read(fixture_path("example_beam.dat"), 2);
@@ -114,7 +100,7 @@ TEST_F(BeamFile, ReaderTakesTheUnitsOfTheRun) {
 }
 
 TEST_F(BeamFile, ReaderTakesLineFeedsAndBlanksAroundItems) {
-  expect_same_beam(read(fixture_path("example_beam_lf.dat"), 1), example_beam());
+  expect_same_beam(read(fixture_path("example_beam_lf.dat"), 1), example_beam(1));
 }
 
 TEST_F(BeamFile, ReaderFailuresEndTheRun) {

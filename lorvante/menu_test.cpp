@@ -4,15 +4,12 @@
 
 #include "console/console.h"
 #include "console/platform/headless.h"
+#include "tests/test_support.h"
 
 namespace lorvante {
 namespace {
 
-std::string screen_row(const travi::Screen& screen, int row) {
-  std::string text;
-  for (int column = 1; column <= 80; ++column) text += static_cast<char>(screen.at(row, column).code);
-  return text;
-}
+using travi::test::row_text;
 
 TEST(UnitSystem, TechnicalOnlyWithSlashT) {
   struct Case {
@@ -61,8 +58,8 @@ TEST(Menu, RefusedKeysChimeAndTheChoiceClearsTheScreen) {
   // Two tones per refused key, six refused keys.
   EXPECT_EQ(platform.tones.size(), 12u);
   ASSERT_TRUE(platform.last_text.has_value());
-  for (int row = 1; row <= 25; ++row) EXPECT_EQ(screen_row(*platform.last_text, row), title_frame_row(row)) << row;
-  for (int row = 1; row <= 25; ++row) EXPECT_EQ(screen_row(con.screen, row), std::string(80, ' ')) << row;
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(row_text(*platform.last_text, row), title_frame_row(row)) << row;
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(row_text(con.screen, row), std::string(80, ' ')) << row;
 }
 
 TEST(Menu, OpeningPictureOnlyOnTheFirstCall) {

@@ -67,9 +67,7 @@ TEST(Solution, WithoutGraphicsWritesTheNoticeOnTheScreen) {
   EXPECT_TRUE(run.con.channels.open.empty());
   // The title frame follows at once: the notice is shown before it.
   ASSERT_TRUE(run.platform.last_text.has_value());
-  std::string shown;
-  for (int column = 1; column <= 36; ++column) shown += static_cast<char>(run.platform.last_text->at(2, column).code);
-  EXPECT_EQ(shown, "Impossibile visualizzare i diagrammi");
+  EXPECT_EQ(travi::test::cells_text(*run.platform.last_text, 2, 1, 36), "Impossibile visualizzare i diagrammi");
 }
 
 // A beam of no width would divide by zero: no report, the reason on the

@@ -73,11 +73,7 @@ TEST(TSectionCalculator, ResultsOnTheScreenStandBelowTheInputs) {
   t_section_calculator(con);
   ASSERT_TRUE(platform.last_text.has_value());
   const travi::Screen& shown = *platform.last_text;
-  auto row_text = [&](int row, int length) {
-    std::string text;
-    for (int c = 1; c <= length; ++c) text += static_cast<char>(shown.at(row, c).code);
-    return text;
-  };
+  auto row_text = [&](int row, int length) { return travi::test::cells_text(shown, row, 1, length); };
   EXPECT_EQ(row_text(1, 48), "CALCOLO DEL MOMENTO D'INERZIA DI UNA SEZIONE A T");
   EXPECT_EQ(row_text(5, 22), "    BASE ANIMA = ? 0.3");
   EXPECT_EQ(row_text(11, 50), "  CALCOLO DEL MOMENTO D'INERZIA DI UNA SEZIONE A T");

@@ -13,6 +13,7 @@
 #include "console/platform/headless.h"
 #include "lorvante/beam_file.h"
 #include "lorvante/winkler_solver.h"
+#include "tests/test_support.h"
 
 namespace lorvante {
 namespace {
@@ -93,8 +94,7 @@ std::array<Real, 2> free_ends(const Beam& beam) {
 SoilBeamData soft_soil_beam() {
   travi::HeadlessPlatform platform;
   travi::Console con(platform);
-  travi::open_channel(con, 1, std::string(TRAVI_SOURCE_DIR) + "/lorvante/testdata/soft_soil.dat",
-                      travi::Direction::input);
+  travi::open_channel(con, 1, travi::test::fixture_path("lorvante", "soft_soil.dat"), travi::Direction::input);
   SoilBeamData data = read_beam_data(con, 1, 1);
   travi::close_channel(con, 1);
   return data;

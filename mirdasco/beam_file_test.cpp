@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "console/run_error.h"
+#include "mirdasco/report_test_beams.h"
 #include "mirdasco/test_support.h"
 
 namespace mirdasco {
@@ -19,30 +20,9 @@ namespace fs = std::filesystem;
 
 void put_file(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
-std::string padded(std::string text) {
-  text.resize(60, ' ');
-  return text;
-}
-
-BeamData example_beam() {
+BeamData sixteen_spans_with_commas() {
   BeamData b;
-  b.unit_system = 1;
-  b.heading = padded("ESEMPIO DI CALCOLO");
-  b.span_count = 2;
-  b.elastic_modulus = 300000;
-  b.span_length = {0, 5, 4.5f};
-  b.web_width = {0, 30, 30};
-  b.total_height = {0, 60, 50};
-  b.flange_overhang = {0, 0, 40};
-  b.flange_thickness = {0, 0, 12};
-  b.span_load = {0, 2.5f, 0};
-  b.support_moment = {0, 0, -1.5f, 0};
-  return b;
-}
-
-BeamData sixteen_spans() {
-  BeamData b;
-  b.heading = padded("SEDICI, CAMPATE, CON VIRGOLE");
+  b.heading = padded_heading("SEDICI, CAMPATE, CON VIRGOLE");
   b.span_count = 16;
   b.elastic_modulus = 31000.5f;
   for (int i = 1; i <= 16; ++i) {
@@ -100,7 +80,7 @@ TEST_F(BeamFile, TheTwoSpanExampleIsWrittenByteForByteAndReadBack) {
 }
 
 TEST_F(BeamFile, SixteenSpansWithCommasInTheHeadingComeBackUnchanged) {
-  const BeamData beam = sixteen_spans();
+  const BeamData beam = sixteen_spans_with_commas();
   write_beam_file(f.con, path("long.dat") + "   ", beam);  // trailing blanks are no part of the name
   const std::string bytes = read_file(path("long.dat"));
   std::size_t line_ends = 0;
@@ -130,7 +110,7 @@ TEST_F(BeamFile, ASecondWriteReplacesTheFile) {
 }
 
 TEST_F(BeamFile, BadFilesEndTheRun) {
-  const std::string heading = '"' + padded("X") + '"';
+  const std::string heading = '"' + padded_heading("X") + '"';
   const struct {
     const char* name;
     std::string bytes;
@@ -151,7 +131,7 @@ TEST_F(BeamFile, BadFilesEndTheRun) {
 
 // Page 2 asks for a count it can use before the pages go on.
 TEST_F(BeamFile, ACountOfNoSpansOrAFractionIsReadAsItStands) {
-  const std::string heading = '"' + padded("X") + '"';
+  const std::string heading = '"' + padded_heading("X") + '"';
   const struct {
     const char* name;
     std::string bytes;

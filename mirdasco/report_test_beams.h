@@ -15,6 +15,24 @@ inline std::string padded_heading(const std::string& text) {
   return heading;
 }
 
+// Two spans in technical units, one of them a T section, a moment on the
+// middle support: the beam of the data-file example (testdata/two_spans.dat).
+inline BeamData example_beam() {
+  BeamData b;
+  b.unit_system = 1;
+  b.heading = padded_heading("ESEMPIO DI CALCOLO");
+  b.span_count = 2;
+  b.elastic_modulus = 300000;
+  b.span_length = {0, 5, 4.5f};
+  b.web_width = {0, 30, 30};
+  b.total_height = {0, 60, 50};
+  b.flange_overhang = {0, 0, 40};
+  b.flange_thickness = {0, 0, 12};
+  b.span_load = {0, 2.5f, 0};
+  b.support_moment = {0, 0, -1.5f, 0};
+  return b;
+}
+
 // The two 5 m spans of 30 x 50 cm under 2 per metre, E = 300000.
 inline BeamData two_spans(int unit_system) {
   BeamData beam;

@@ -19,7 +19,7 @@ TEST(Examples, LorvanteFilesAreTheWritersOwn) {
     lorvante::SoilBeamData beam;
     int unit_system;
   };
-  for (const Case& c : {Case{"esempio.dat", examples::two_column_beam(), 1},
+  for (const Case& c : {Case{"esempio.dat", lorvante::example_beam(1), 1},
                         Case{"fondaz6.dat", examples::six_column_beam(), 2}}) {
     Scratch scratch;
     store("beam.dat", c.beam);
@@ -38,7 +38,7 @@ TEST(Examples, MirdascoFilesAreTheWritersOwn) {
     const char* file;
     mirdasco::BeamData beam;
   };
-  for (const Case& c : {Case{"trave2.dat", examples::two_span_beam()}, Case{"solaio.dat", examples::four_span_beam()}}) {
+  for (const Case& c : {Case{"trave2.dat", mirdasco::example_beam()}, Case{"solaio.dat", examples::four_span_beam()}}) {
     Scratch scratch;
     store("beam.dat", c.beam);
     const std::string stored = example(c.file);
@@ -55,7 +55,7 @@ TEST(Examples, MirdascoFilesAreTheWritersOwn) {
 // The two-column example gives the figures worked out by hand for it.
 TEST(Examples, TwoColumnExampleGivesItsKnownResults) {
   Scratch scratch;
-  store("beam.dat", examples::two_column_beam());
+  store("beam.dat", lorvante::example_beam(1));
   HeadlessPlatform platform;
   Console con(platform);
   const auto beam = lorvante::read_and_solve(con, "beam.dat", 1);

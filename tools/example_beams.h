@@ -1,29 +1,15 @@
-// The beams of examples/, as the programs' writers store them there
-// (batch_examples_test checks that the files are exactly that).
+// The realistic beams of examples/, as the programs' writers store them
+// there (batch_examples_test checks that the files are exactly that; the
+// worked examples are lorvante::example_beam and mirdasco::example_beam).
 #pragma once
 
 #include <string>
 
 #include "lorvante/soil_beam_data.h"
 #include "mirdasco/beam_data.h"
+#include "mirdasco/report_test_beams.h"
 
 namespace travi::examples {
-
-// Two columns in technical units: the beam of the data-file example.
-inline lorvante::SoilBeamData two_column_beam() {
-  lorvante::SoilBeamData d;
-  d.base_width = 1.5f;
-  d.inertia = 0.0625f;
-  d.elastic_modulus = 300000;
-  d.column_count = 2;
-  d.column_number = {0, 1, 2};
-  d.segment_length = {1, 5, 1};
-  d.subgrade_constant = 5;
-  d.uniform_load = 10;
-  d.column_force = {0, 100, 120};
-  d.column_couple = {0, 0, -5};
-  return d;
-}
 
 // A foundation beam under a row of six columns of a four-storey frame, in
 // international units: a 2 m wide inverted T of about 0.12 m4, concrete of
@@ -44,32 +30,6 @@ inline lorvante::SoilBeamData six_column_beam() {
   return d;
 }
 
-inline std::string heading_of(const std::string& text) {
-  std::string heading = text;
-  heading.resize(60, ' ');
-  return heading;
-}
-
-// Two spans in technical units: the beam of the data-file example.
-inline mirdasco::BeamData two_span_beam() {
-  mirdasco::BeamData b;
-  b.unit_system = 1;
-  b.span_count = 2;
-  b.elastic_modulus = 300000;
-  b.heading = heading_of("ESEMPIO DI CALCOLO");
-  b.span_length[1] = 5;
-  b.web_width[1] = 30;
-  b.total_height[1] = 60;
-  b.span_load[1] = 2.5f;
-  b.span_length[2] = 4.5f;
-  b.web_width[2] = 30;
-  b.total_height[2] = 50;
-  b.flange_overhang[2] = 40;
-  b.flange_thickness[2] = 12;
-  b.support_moment[2] = -1.5f;
-  return b;
-}
-
 // A floor beam over four spans in international units: a 30 x 50 cm web
 // with the slab as a 5 cm flange sticking out 40 cm on each side, the floor
 // loads of each span, and a balcony hanging from the last support.
@@ -78,7 +38,7 @@ inline mirdasco::BeamData four_span_beam() {
   b.unit_system = 2;
   b.span_count = 4;
   b.elastic_modulus = 30000;
-  b.heading = heading_of("TRAVE DI SOLAIO A QUATTRO CAMPATE - PIANO TIPO");
+  b.heading = mirdasco::padded_heading("TRAVE DI SOLAIO A QUATTRO CAMPATE - PIANO TIPO");
   const float lengths[] = {4.8f, 5.5f, 5.5f, 4.2f};
   const float loads[] = {32.5f, 35, 35, 30};
   for (int i = 1; i <= 4; ++i) {
