@@ -7,6 +7,12 @@
 #include <stdexcept>
 
 namespace travi {
+namespace {
+
+// Whole numbers below this are exact in a double and short as integers.
+constexpr double WHOLE_LIMIT = 1e15;
+
+}  // namespace
 
 void append_number(std::string& out, double value) {
   if (!std::isfinite(value)) throw std::domain_error("a result that is not a finite number");
@@ -15,15 +21,7 @@ void append_number(std::string& out, double value) {
   out.append(text, end);
 }
 
-char* JsonOut::room(std::size_t size) {
-  if (end_ + size > out_.size()) out_.resize(std::max(2 * out_.size(), end_ + size + 256));
-  return out_.data() + end_;
-}
-
-void JsonOut::put(std::string_view text) {
-  std::memcpy(room(text.size()), text.data(), text.size());
-  end_ += text.size();
-}
+void JsonOut::grow(std::size_t size) { out_.resize(std::max(2 * out_.size(), end_ + size + 256)); }
 
 void JsonOut::separate() {
   if (after_key_) {
@@ -75,9 +73,15 @@ JsonOut& JsonOut::key(std::string_view name) {
 JsonOut& JsonOut::number(double value) {
   separate();
   if (!std::isfinite(value)) throw std::domain_error("a result that is not a finite number");
-  if (value == 0) value = 0;  // no "-0" for a reaction that is nothing
   char* at = room(32);
-  end_ = static_cast<std::size_t>(std::to_chars(at, at + 32, value).ptr - out_.data());
+  // Whole numbers (the zeros of held freedoms, node abscissae, loads) are
+  // written as integers, several times faster than the shortest-form
+  // search; "-0" becomes 0.
+  if (value == std::trunc(value) && std::abs(value) < WHOLE_LIMIT) {
+    end_ = static_cast<std::size_t>(std::to_chars(at, at + 32, static_cast<long long>(value)).ptr - out_.data());
+  } else {
+    end_ = static_cast<std::size_t>(std::to_chars(at, at + 32, value).ptr - out_.data());
+  }
   return *this;
 }
 

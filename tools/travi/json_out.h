@@ -5,6 +5,7 @@
 // is exactly what was written once the writer is gone.
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +14,7 @@ namespace travi {
 
 class JsonOut {
  public:
-  explicit JsonOut(std::string& out) : out_(out), end_(out.size()) {}
+  explicit JsonOut(std::string& out) : out_(out), end_(out.size()) { out_.resize(out_.capacity()); }
   ~JsonOut() { out_.resize(end_); }
   JsonOut(const JsonOut&) = delete;
   JsonOut& operator=(const JsonOut&) = delete;
@@ -37,9 +38,16 @@ class JsonOut {
  private:
   void separate();
   // `size` bytes of room at the end of the text.
-  char* room(std::size_t size);
+  char* room(std::size_t size) {
+    if (end_ + size > out_.size()) grow(size);
+    return out_.data() + end_;
+  }
+  void grow(std::size_t size);
   void put(char c) { *room(1) = c; ++end_; }
-  void put(std::string_view text);
+  void put(std::string_view text) {
+    std::memcpy(room(text.size()), text.data(), text.size());
+    end_ += text.size();
+  }
   std::string& out_;
   std::size_t end_;  // of the text written so far
   bool first_ = true;      // nothing yet in the innermost container
