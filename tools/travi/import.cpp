@@ -1,5 +1,6 @@
 #include "tools/travi/import.h"
 
+#include <charconv>
 #include <filesystem>
 #include <stdexcept>
 
@@ -18,6 +19,17 @@ namespace travi {
 namespace {
 
 constexpr int DATA_CHANNEL = 1;
+
+// A float of the programs as the decimal it stands for (4.8, not
+// 4.800000190734863): the shortest text that reads back as the float, read
+// as a double. It moves the value by less than the float's own precision.
+double as_typed(float value) {
+  char text[32];
+  const char* end = std::to_chars(text, text + sizeof text, value).ptr;
+  double decimal = 0;
+  std::from_chars(text, end, decimal);
+  return decimal;
+}
 
 engine::Load node_load(engine::LoadType type, int node, double value) {
   engine::Load load;
@@ -47,23 +59,23 @@ engine::Model model_of(const lorvante::SoilBeamData& data, const std::string& ti
   engine::Model model;
   model.title = title;
   const int n = lorvante::column_count_of(data);
-  const double EI = static_cast<double>(data.modulus_internal) * data.inertia;
-  const double foundation = static_cast<double>(data.subgrade_internal) * data.base_width;
+  const double EI = as_typed(data.modulus_internal) * as_typed(data.inertia);
+  const double foundation = as_typed(data.subgrade_internal) * as_typed(data.base_width);
   std::vector<int> column_node(n + 1);  // [1..n]
   for (int segment = 0; segment <= n; ++segment) {
     if (segment > 0) column_node[segment] = static_cast<int>(model.spans.size());
     if (data.segment_length[segment] == 0) continue;
-    model.spans.push_back({data.segment_length[segment], EI, foundation});
+    model.spans.push_back({as_typed(data.segment_length[segment]), EI, foundation});
   }
   model.supports.assign(model.spans.size() + 1, engine::Support{});
   for (int span = 0; span < static_cast<int>(model.spans.size()); ++span) {
-    if (data.uniform_load != 0) model.loads.push_back(span_udl(span, data.uniform_load));
+    if (data.uniform_load != 0) model.loads.push_back(span_udl(span, as_typed(data.uniform_load)));
   }
   for (int c = 1; c <= n; ++c) {
     if (data.column_force[c] != 0)
-      model.loads.push_back(node_load(engine::LoadType::node_point, column_node[c], data.column_force[c]));
+      model.loads.push_back(node_load(engine::LoadType::node_point, column_node[c], as_typed(data.column_force[c])));
     if (data.column_couple[c] != 0)
-      model.loads.push_back(node_load(engine::LoadType::node_couple, column_node[c], data.column_couple[c]));
+      model.loads.push_back(node_load(engine::LoadType::node_couple, column_node[c], as_typed(data.column_couple[c])));
   }
   return model;
 }
@@ -79,18 +91,18 @@ engine::Model model_of(const mirdasco::BeamData& beam) {
   model.title = utf8_of(without_trailing_blanks(beam.heading));
   const int n = mirdasco::span_count_of(beam);
   for (int i = 1; i <= n; ++i) {
-    const double EI = static_cast<double>(derived.modulus_internal) * derived.span_inertia[i];
-    model.spans.push_back({beam.span_length[i], EI, 0});
+    const double EI = as_typed(derived.modulus_internal) * as_typed(derived.span_inertia[i]);
+    model.spans.push_back({as_typed(beam.span_length[i]), EI, 0});
   }
   engine::Support pin;
   pin.fix_deflection = true;
   model.supports.assign(n + 1, pin);
   for (int i = 1; i <= n; ++i) {
-    if (beam.span_load[i] != 0) model.loads.push_back(span_udl(i - 1, beam.span_load[i]));
+    if (beam.span_load[i] != 0) model.loads.push_back(span_udl(i - 1, as_typed(beam.span_load[i])));
   }
   for (int j = 1; j <= n + 1; ++j) {
     if (beam.support_moment[j] != 0)
-      model.loads.push_back(node_load(engine::LoadType::node_couple, j - 1, beam.support_moment[j]));
+      model.loads.push_back(node_load(engine::LoadType::node_couple, j - 1, as_typed(beam.support_moment[j])));
   }
   return model;
 }

@@ -212,10 +212,10 @@ TEST(ImportMirdasco, ModelOfTheWorkedExample) {
   for (const engine::Support& s : m.supports) EXPECT_TRUE(s.fix_deflection && !s.fix_rotation);
   ASSERT_EQ(m.loads.size(), 2u);  // the load of span 1, the couple of support 2
   EXPECT_EQ(m.loads[0].type, engine::LoadType::udl);
-  EXPECT_EQ(m.loads[0].value, 2.5f);
+  EXPECT_EQ(m.loads[0].value, 2.5);
   EXPECT_EQ(m.loads[1].type, engine::LoadType::node_couple);
   EXPECT_EQ(m.loads[1].index, 1);
-  EXPECT_EQ(m.loads[1].value, -1.5f);
+  EXPECT_EQ(m.loads[1].value, -1.5);
 }
 
 TEST(Import, RefusalsNameTheFile) {
