@@ -23,6 +23,7 @@
 #include "tools/travi/options.h"
 #include "tools/travi/results_csv.h"
 #include "tools/travi/results_json.h"
+#include "tools/travi/sheet.h"
 #include "tools/travi/stream.h"
 
 namespace travi::cli {
@@ -102,22 +103,15 @@ std::string results_text(const SolveOptions& options, const engine::Model& model
   return pretty_json(compact);
 }
 
-// The curves of a drawing pass through the results' points: a model asking
-// for few is solved again with enough for smooth curves.
-constexpr int DRAWING_POINTS_PER_SPAN = 40;
-
-// Each prefix once, with every format asked for it.
+// Each prefix once, with every format asked for it. The drawing solves a
+// model asking for few points again with enough for smooth curves.
 void draw(const std::vector<Drawing>& drawings, const engine::Model& model, const engine::Results& results) {
-  if (drawings.empty()) return;
-  engine::Model fine = model;
-  fine.points_per_span = std::max(model.points_per_span, DRAWING_POINTS_PER_SPAN);
-  const engine::Results drawn = fine.points_per_span == model.points_per_span ? results : engine::solve(fine);
   std::map<std::string, drawing::Formats> files;
   for (const Drawing& d : drawings) {
     drawing::Formats& formats = files[d.prefix];
     (d.format == "svg" ? formats.svg : d.format == "png" ? formats.png : formats.pdf) = true;
   }
-  for (const auto& [prefix, formats] : files) drawing::draw_results(fine, drawn, prefix, formats);
+  for (const auto& [prefix, formats] : files) drawing::draw_results(model, results, prefix, formats);
 }
 
 int solve_one(const SolveOptions& options, std::FILE* out, std::FILE* err) {
@@ -213,20 +207,48 @@ int run_import(const std::vector<std::string>& arguments, std::FILE* out, std::F
   }
 }
 
+int run_report(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err) {
+  const auto parsed = parse_report(arguments);
+  if (const auto* error = std::get_if<UsageError>(&parsed)) return usage_error("travi report", *error, err);
+  const ReportOptions& options = std::get<ReportOptions>(parsed);
+  if (options.help) {
+    std::fputs(REPORT_HELP, out);
+    return EXIT_DONE;
+  }
+  try {
+    const std::string json = read_input(options.input);
+    engine::Model model;
+    ModelReader().read(json, model);
+    const sheet::SheetInfo info{sheet::today(), std::string("travi ") + TRAVI_VERSION};
+    const std::string bytes = sheet::sheet_bytes(model, engine::solve(model), info, sheet::format_of(options.output));
+    Output output(options.output, out);
+    output.write(bytes);
+    output.finish();
+    return EXIT_DONE;
+  } catch (const RunError& error) {
+    std::fputs(error_report("travi", error).c_str(), err);
+    return EXIT_BAD_MODEL;
+  } catch (const std::exception& error) {
+    return failure(error.what(), input_name(options.input), err);
+  }
+}
+
 int run_travi(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err) {
-  if (arguments.empty()) return usage_error("travi", {"which command? solve, import or help"}, err);
+  if (arguments.empty()) return usage_error("travi", {"which command? solve, report, import or help"}, err);
   const std::string& command = arguments[0];
   const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
   if (command == "solve") return run_solve(rest, out, err);
   if (command == "import") return run_import(rest, out, err);
+  if (command == "report") return run_report(rest, out, err);
   if (command == "-h" || command == "--help" || (command == "help" && rest.empty())) {
     std::fputs(TRAVI_HELP, out);
     return EXIT_DONE;
   }
-  if (command == "help" && rest.size() == 1 && (rest[0] == "solve" || rest[0] == "import"))
-    return rest[0] == "solve" ? run_solve({"--help"}, out, err) : run_import({"--help"}, out, err);
-  if (command == "help") return usage_error("travi", {"no help on '" + rest[0] + "': solve or import"}, err);
-  return usage_error("travi", {"unknown command '" + command + "': solve, import or help"}, err);
+  if (command == "help" && rest.size() == 1 && rest[0] == "solve") return run_solve({"--help"}, out, err);
+  if (command == "help" && rest.size() == 1 && rest[0] == "import") return run_import({"--help"}, out, err);
+  if (command == "help" && rest.size() == 1 && rest[0] == "report") return run_report({"--help"}, out, err);
+  if (command == "help") return usage_error("travi", {"no help on '" + rest[0] + "': solve, report or import"}, err);
+  return usage_error("travi", {"unknown command '" + command + "': solve, report, import or help"}, err);
 }
 
 }  // namespace travi::cli

@@ -13,5 +13,8 @@ file(GLOB travi_drawing_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/drawin
      ${CMAKE_CURRENT_LIST_DIR}/sheet*_test.cpp)
 add_executable(travi_drawing_tests ${travi_drawing_tests})
 target_link_libraries(travi_drawing_tests PRIVATE travi_drawing GTest::gtest GTest::gtest_main)
-target_compile_definitions(travi_drawing_tests PRIVATE TRAVI_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+target_compile_definitions(travi_drawing_tests PRIVATE TRAVI_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                           TRAVI_BINARY_DIR="${CMAKE_BINARY_DIR}")
+# The example sheets are made by the travi command.
+add_dependencies(travi_drawing_tests travi)
 gtest_discover_tests(travi_drawing_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)

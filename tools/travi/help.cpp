@@ -9,6 +9,7 @@ const char* const TRAVI_HELP =
     "\n"
     "Commands:\n"
     "  solve     solve a model document (JSON), or a stream of them (JSON Lines)\n"
+    "  report    the calculation sheet of a model: A4 PDF, or HTML\n"
     "  import    a LORVANTE or MIRDASCO data file as a model document\n"
     "  help      the help of a command: travi help solve\n"
     "\n"
@@ -44,5 +45,22 @@ const char* const IMPORT_HELP =
     "  -h, --help        this text\n"
     "\n"
     "Exit status: 0 imported, 1 a data file that cannot be read, 2 a wrong command line.\n";
+
+const char* const REPORT_HELP =
+    "Usage: travi report MODEL.json -o SHEET.pdf\n"
+    "       travi report MODEL.json -o SHEET.html\n"
+    "Solves a model document and writes its calculation sheet: a title block (the\n"
+    "model's title, the date, this command's version), the model and the results\n"
+    "as tables (reactions, end forces, extremes of every span, the equilibrium check)\n"
+    "and the drawings of the beam, the moment, the shear and the deflection.\n"
+    "A4 PDF pages, or one HTML page with the drawing inline as SVG for a SHEET\n"
+    "whose name ends in .html or .htm. MODEL.json '-' is standard input, SHEET '-'\n"
+    "standard output (as PDF).\n"
+    "\n"
+    "  -o, --output SHEET  where the sheet goes (needed)\n"
+    "  -h, --help          this text\n"
+    "\n"
+    "Exit status: 0 written, 1 a model that cannot be read or solved or a sheet\n"
+    "that cannot be written, 2 a wrong command line.\n";
 
 }  // namespace travi::cli

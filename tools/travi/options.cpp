@@ -130,4 +130,33 @@ std::variant<ImportOptions, UsageError> parse_import(const std::vector<std::stri
   return options;
 }
 
+std::variant<ReportOptions, UsageError> parse_report(const std::vector<std::string>& arguments) {
+  ReportOptions options;
+  std::vector<std::string> files;
+  Arguments args(arguments);
+  while (!args.done()) {
+    const std::string arg = args.take();
+    if (args.has_attached_value() && takes_no_value(arg)) return UsageError{"option '" + arg + "' takes no value"};
+    if (arg == "-h" || arg == "--help") {
+      options.help = true;
+    } else if (arg == "-o" || arg == "--output") {
+      const auto value = args.value();
+      if (!value || value->empty()) return needs_value(arg);
+      options.output = *value;
+    } else if (arg == "--") {
+      for (std::string& file : args.rest()) files.push_back(std::move(file));
+    } else if (is_option(arg)) {
+      return unknown(arg);
+    } else {
+      files.push_back(arg);
+    }
+  }
+  if (options.help) return options;
+  if (files.size() > 1) return UsageError{"one model file at a time ('" + files[1] + "' is one too many)"};
+  if (files.empty()) return UsageError{"which model? Give a file, or - for standard input"};
+  options.input = files[0];
+  if (options.output.empty()) return UsageError{"where does the sheet go? -o SHEET.pdf or -o SHEET.html"};
+  return options;
+}
+
 }  // namespace travi::cli

@@ -35,12 +35,20 @@ struct ImportOptions {
   bool help = false;
 };
 
+struct ReportOptions {
+  std::string input = "-";  // a model file, "-" for standard input
+  std::string output;       // the sheet: HTML for a name ending in .html or .htm, else PDF; "-" standard output
+  bool help = false;
+};
+
 std::variant<SolveOptions, UsageError> parse_solve(const std::vector<std::string>& arguments);
 std::variant<ImportOptions, UsageError> parse_import(const std::vector<std::string>& arguments);
+std::variant<ReportOptions, UsageError> parse_report(const std::vector<std::string>& arguments);
 
 // The --help texts.
 extern const char* const TRAVI_HELP;
 extern const char* const SOLVE_HELP;
 extern const char* const IMPORT_HELP;
+extern const char* const REPORT_HELP;
 
 }  // namespace travi::cli

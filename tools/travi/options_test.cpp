@@ -52,6 +52,29 @@ TEST(ImportOptions, Accepted) {
   EXPECT_EQ(std::get<ImportOptions>(parse_import({"--units=1", "lorvante", "a.dat"})).unit_system, 1);
 }
 
+TEST(ReportOptions, AcceptedAndRefused) {
+  const auto parsed = parse_report({"beam.json", "--output=sheet.html"});
+  ASSERT_TRUE(std::holds_alternative<ReportOptions>(parsed));
+  EXPECT_EQ(std::get<ReportOptions>(parsed).input, "beam.json");
+  EXPECT_EQ(std::get<ReportOptions>(parsed).output, "sheet.html");
+  EXPECT_TRUE(std::get<ReportOptions>(parse_report({"-h"})).help);
+  const struct {
+    Args args;
+    std::string message;
+  } refused[] = {
+      {{"beam.json"}, "where does the sheet go? -o SHEET.pdf or -o SHEET.html"},
+      {{"-o", "s.pdf"}, "which model? Give a file, or - for standard input"},
+      {{"a.json", "b.json", "-o", "s.pdf"}, "one model file at a time ('b.json' is one too many)"},
+      {{"a.json", "-o"}, "option '-o' needs a value"},
+      {{"a.json", "--svg", "x"}, "unknown option '--svg'"},
+  };
+  for (const auto& c : refused) {
+    const auto result = parse_report(c.args);
+    ASSERT_TRUE(std::holds_alternative<UsageError>(result)) << c.message;
+    EXPECT_EQ(std::get<UsageError>(result).message, c.message);
+  }
+}
+
 TEST(Options, WrongCommandLinesAreRefusedWithTheReason) {
   const struct {
     bool import;

@@ -6,7 +6,6 @@
 #include <ctime>
 #include <stdexcept>
 
-#include "tools/travi/sheet_pdf.h"
 
 namespace travi::sheet {
 namespace {
@@ -17,11 +16,15 @@ bool ends_with_folded(const std::string& text, const std::string& end) {
                     [](char e, char t) { return std::tolower(static_cast<unsigned char>(t)) == e; });
 }
 
-void write_text_file(const std::string& text, const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+void write_file(const std::string& bytes, const std::string& path) {
+  const std::string temporary = path + ".part";
+  std::FILE* file = std::fopen(temporary.c_str(), "wb");
   if (!file) throw std::runtime_error("cannot write the calculation sheet " + path);
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  if (std::fclose(file) != 0 || !written) throw std::runtime_error("cannot write the calculation sheet " + path);
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  if (std::fclose(file) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    throw std::runtime_error("cannot write the calculation sheet " + path);
+  }
 }
 
 }  // namespace
@@ -30,13 +33,14 @@ SheetFormat format_of(const std::string& path) {
   return ends_with_folded(path, ".html") || ends_with_folded(path, ".htm") ? SheetFormat::html : SheetFormat::pdf;
 }
 
+std::string sheet_bytes(const engine::Model& model, const engine::Results& results, const SheetInfo& info,
+                        SheetFormat format) {
+  return format == SheetFormat::html ? sheet_html(model, results, info) : sheet_pdf(model, results, info);
+}
+
 void write_sheet(const engine::Model& model, const engine::Results& results, const SheetInfo& info,
                  const std::string& path) {
-  if (format_of(path) == SheetFormat::html) {
-    write_text_file(sheet_html(model, results, info), path);
-  } else {
-    write_sheet_pdf(model, results, info, path);
-  }
+  write_file(sheet_bytes(model, results, info, format_of(path)), path);
 }
 
 std::string today() {

@@ -32,11 +32,16 @@ enum class SheetFormat { pdf, html };
 // HTML for a path ending in ".html" or ".htm" (any case), PDF otherwise.
 SheetFormat format_of(const std::string& path);
 
+// The sheet in the format of the path's name, written to a temporary file
+// beside it and renamed over it when complete.
 void write_sheet(const engine::Model& model, const engine::Results& results, const SheetInfo& info,
                  const std::string& path);
 
-// The HTML page as text.
+// The sheet's bytes, for a caller that writes them itself.
+std::string sheet_pdf(const engine::Model& model, const engine::Results& results, const SheetInfo& info);
 std::string sheet_html(const engine::Model& model, const engine::Results& results, const SheetInfo& info);
+std::string sheet_bytes(const engine::Model& model, const engine::Results& results, const SheetInfo& info,
+                        SheetFormat format);
 
 // Today's local date, YYYY-MM-DD.
 std::string today();

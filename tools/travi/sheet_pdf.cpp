@@ -12,7 +12,7 @@
 #include "tools/travi/drawing_curves.h"
 #include "tools/travi/drawing_smooth.h"
 #include "tools/travi/sheet_layout.h"
-#include "tools/travi/sheet_pdf.h"
+#include "tools/travi/sheet.h"
 
 namespace travi::sheet {
 namespace {
@@ -31,6 +31,11 @@ const Font FOOTER_FONT{7.5, false, false, drawing::colours::grey};
 constexpr int MIN_ROWS_ON_A_PAGE = 3;
 
 using Item = std::function<void(Canvas&)>;
+
+cairo_status_t append(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
 
 class Flow {
  public:
@@ -151,13 +156,12 @@ void lay_out(Flow& flow, const Content& content, const drawing::Picture& picture
 
 }  // namespace
 
-void write_sheet_pdf(const engine::Model& model, const engine::Results& results, const SheetInfo& info,
-                     const std::string& path) {
+std::string sheet_pdf(const engine::Model& model, const engine::Results& results, const SheetInfo& info) {
   const Content content = content_of(model, results, info);
   const engine::Results drawn = drawing::smooth_results(model, results);
-  const drawing::Picture picture =
-      drawing::beam_picture(model, drawing::result_panels(model, drawn), WIDTH);
-  cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), PAGE_WIDTH, PAGE_HEIGHT);
+  const drawing::Picture picture = drawing::beam_picture(model, drawing::result_panels(model, drawn), WIDTH);
+  std::string pdf;
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(append, &pdf, PAGE_WIDTH, PAGE_HEIGHT);
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, content.title.c_str());
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, info.version.c_str());
   cairo_t* cr = cairo_create(surface);
@@ -175,9 +179,10 @@ void write_sheet_pdf(const engine::Model& model, const engine::Results& results,
   const bool fine = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
   cairo_destroy(cr);
   cairo_surface_finish(surface);
-  const bool written = fine && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+  const bool drawn_well = fine && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surface);
-  if (!written) throw std::runtime_error("cannot write the calculation sheet " + path);
+  if (!drawn_well) throw std::runtime_error("cairo could not draw the calculation sheet");
+  return pdf;
 }
 
 }  // namespace travi::sheet

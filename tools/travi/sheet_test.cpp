@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "tools/travi/sheet.h"
 #include "tools/travi/sheet_models_test.h"
+#include "tools/travi/sheet_test_support.h"
 
 namespace travi::sheet {
 namespace {
@@ -22,20 +23,6 @@ std::string exact(double value) {
   return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
-struct Command {
-  int status = -1;
-  std::string out;
-};
-
-Command run(const std::string& command) {
-  Command r;
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return r;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.out.append(buffer, n);
-  r.status = pclose(pipe);
-  return r;
-}
 
 // Every value a checker looks up in the JSON results.
 std::vector<std::string> values_to_find(const engine::Results& results) {
@@ -48,16 +35,10 @@ std::vector<std::string> values_to_find(const engine::Results& results) {
   return values;
 }
 
-// A value stands alone in the text: not the tail or head of a longer number.
-bool found_as_number(const std::string& text, const std::string& value) {
-  const auto digit = [](char c) { return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e'; };
-  for (std::size_t at = text.find(value); at != std::string::npos; at = text.find(value, at + 1)) {
-    const bool starts = at == 0 || !digit(text[at - 1]);
-    const bool ends = at + value.size() == text.size() || !digit(text[at + value.size()]);
-    if (starts && ends) return true;
-  }
-  return false;
-}
+
+using testing::Command;
+using testing::found_as_number;
+using testing::run;
 
 class Sheets : public ::testing::TestWithParam<testing::NamedModel> {};
 

@@ -1,0 +1,88 @@
+// The calculation sheet of every engine example, made by the travi
+// command: every page renders, and the sheet's text holds the title, every
+// reaction and every span's extremes as the JSON results of `travi solve`
+// write them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tools/travi/sheet_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using travi::sheet::testing::Command;
+using travi::sheet::testing::found_as_number;
+using travi::sheet::testing::run;
+
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The number texts after "key": wherever the key stands in the JSON.
+std::vector<std::string> numbers_of(const std::string& json, const std::string& key) {
+  std::vector<std::string> numbers;
+  const std::string quoted = "\"" + key + "\":";
+  for (std::size_t at = json.find(quoted); at != std::string::npos; at = json.find(quoted, at + 1)) {
+    std::size_t start = json.find_first_not_of(' ', at + quoted.size());
+    const std::size_t end = json.find_first_not_of("-+.0123456789eE", start);
+    if (end > start) numbers.push_back(json.substr(start, end - start));
+  }
+  return numbers;
+}
+
+std::string text_of(const std::string& json, const std::string& key) {
+  const std::string quoted = "\"" + key + "\":";
+  const std::size_t at = json.find(quoted);
+  if (at == std::string::npos) return "";
+  const std::size_t open = json.find_first_not_of(' ', at + quoted.size());
+  if (open == std::string::npos || json[open] != '"') return "";
+  return json.substr(open + 1, json.find('"', open + 1) - open - 1);
+}
+
+
+std::vector<fs::path> examples() {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(fs::path(TRAVI_SOURCE_DIR) / "examples" / "engine"))
+    if (entry.path().extension() == ".json") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+TEST(ExampleSheets, RenderAndHoldTheResultsOfTheJson) {
+  const std::string travi = std::string(TRAVI_BINARY_DIR) + "/bin/travi";
+  const fs::path scratch = fs::path(::testing::TempDir()) / "example_sheets";
+  fs::create_directories(scratch);
+  ASSERT_FALSE(examples().empty());
+  for (const fs::path& example : examples()) {
+    SCOPED_TRACE(example.filename().string());
+    const fs::path json = scratch / example.stem().concat(".json");
+    const fs::path pdf = scratch / example.stem().concat(".pdf");
+    ASSERT_EQ(run(travi + " solve '" + example.string() + "' -o '" + json.string() + "'").status, 0);
+    ASSERT_EQ(run(travi + " report '" + example.string() + "' -o '" + pdf.string() + "'").status, 0);
+    ASSERT_EQ(run("pdftoppm -r 20 -png '" + pdf.string() + "' '" + (scratch / example.stem()).string() + "'").status,
+              0);
+    const Command text = run("pdftotext -raw '" + pdf.string() + "' -");
+    ASSERT_EQ(text.status, 0);
+    const std::string results = read_file(json);
+    const std::string title = text_of(results, "title");
+    EXPECT_NE(text.out.find(title.empty() ? "Beam" : title), std::string::npos) << title;
+    std::vector<std::string> values;
+    for (const char* key : {"force", "moment", "value"}) {
+      const auto found = numbers_of(results, key);
+      values.insert(values.end(), found.begin(), found.end());
+    }
+    EXPECT_FALSE(values.empty());
+    for (const std::string& value : values) EXPECT_TRUE(found_as_number(text.out, value)) << value;
+  }
+}
+
+}  // namespace
