@@ -18,7 +18,7 @@ expect() {  # expect "WANTED" WORD...
     failures=$((failures + 1))
   fi
 }
-expect "solve import help --help" travi ""
+expect "solve report import help --help" travi ""
 expect "solve" travi so
 expect "--jsonl" travi solve --j
 expect "--csv" travi solve --c
@@ -27,5 +27,8 @@ expect "lorvante mirdasco" travi import ""
 expect "esempio.dat" travi import lorvante es
 expect "1 2" travi import lorvante esempio.dat --units ""
 expect "--units" travi import mirdasco solaio.dat --u
-expect "solve import" travi help ""
+expect "solve report import" travi help ""
+expect "report" travi rep
+expect "--output --help" travi report --
+expect "engine" travi report eng
 exit $((failures > 0))
