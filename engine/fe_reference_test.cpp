@@ -326,11 +326,9 @@ void expect_true_extremes(const Model& m, const Results& res, double pM, double 
   }
 }
 
-TEST(FiniteElementReference, RandomBeamsAgreeToAMillionthOfEachPeak) {
-  std::mt19937 rng(17);
-  for (int trial = 0; trial < 400; ++trial) {
-    const Model m = random_model(rng);
-    SCOPED_TRACE("beam " + std::to_string(trial));
+// Every section, reaction and extreme of the engine against the mesh, and
+// the engine's own check of equilibrium.
+void expect_agreement(const Model& m, double beta_h = 0.05) {
     const Results res = solve(m);
     const int spans = static_cast<int>(m.spans.size());
     // The sections the engine reports, at L i / n in each span.
@@ -338,7 +336,7 @@ TEST(FiniteElementReference, RandomBeamsAgreeToAMillionthOfEachPeak) {
     for (int e = 0; e < spans; ++e)
       for (int i = 0; i <= m.points_per_span; ++i)
         samples[e].push_back(i < m.points_per_span ? m.spans[e].length * i / m.points_per_span : m.spans[e].length);
-    const Reference ref = solve_reference(m, samples, 0.05);
+    const Reference ref = solve_reference(m, samples, beta_h);
 
     struct Pair {
       double engine, reference;
@@ -394,6 +392,39 @@ TEST(FiniteElementReference, RandomBeamsAgreeToAMillionthOfEachPeak) {
     const double scale = std::max({applied, pR, pV});
     EXPECT_LE(std::fabs(q.residual), 1e-9 * scale) << "vertical equilibrium";
     EXPECT_LE(std::fabs(q.moment_residual), 1e-9 * std::max(scale * length, pM)) << "moment balance";
+}
+
+TEST(FiniteElementReference, RandomBeamsAgreeToAMillionthOfEachPeak) {
+  std::mt19937 rng(17);
+  for (int trial = 0; trial < 400; ++trial) {
+    SCOPED_TRACE("beam " + std::to_string(trial));
+    expect_agreement(random_model(rng));
+  }
+}
+
+// beta L from 1e-3 to 1e3 on each basis and across the change between
+// them: every load type on a span between a fixed end and a spring, and a
+// second span on the same foundation past a pin.
+TEST(FiniteElementReference, EveryBetaLFromAThousandthToAThousand) {
+  for (double beta_L : {1e-3, 1e-2, 0.1, 1.0, 1.49, 1.51, 3.0, 10.0, 100.0, 1e3}) {
+    SCOPED_TRACE("beta L " + std::to_string(beta_L));
+    const double L = 4, EI = 2e4, beta = beta_L / L;
+    const double k = 4 * EI * beta * beta * beta * beta;
+    Model m;
+    m.spans = {{L, EI, k}, {L / 2, EI, k}};
+    m.supports = {{true, true}, {true, false}, {false, false, 5e3, 0}};
+    m.loads = {{LoadType::udl, 0, 3},
+               {LoadType::patch, 0, 10, L / 8, L / 2},
+               {LoadType::point, 0, 40, 0, 0, 3 * L / 4},
+               {LoadType::couple, 0, 15, 0, 0, L / 4},
+               {LoadType::point, 1, 25, 0, 0, L / 4},
+               {LoadType::node_point, 2, 5},
+               {LoadType::settlement, 1, 0.002}};
+    m.points_per_span = 16;
+    const Results r = solve(m);
+    for (const SpanResult& s : r.spans)
+      for (const Section& p : s.points) ASSERT_TRUE(std::isfinite(p.M + p.V + p.w + p.theta + p.soil));
+    expect_agreement(m);
   }
 }
 
