@@ -17,24 +17,33 @@ std::string number(double v) {
   return text;
 }
 
-std::string at(const char* list, std::size_t i, const char* key = nullptr) {
-  std::string p = std::string("/") + list + "/" + std::to_string(i);
-  if (key) p += std::string("/") + key;
-  return p;
+// A place in the document, written out only when there is a fault to name
+// (a sound model costs no strings).
+struct Place {
+  const char* list;
+  std::size_t i;
+  const char* key = nullptr;
+  operator std::string() const {
+    std::string p = std::string("/") + list + "/" + std::to_string(i);
+    if (key) p += std::string("/") + key;
+    return p;
+  }
+};
+
+Place at(const char* list, std::size_t i, const char* key = nullptr) { return {list, i, key}; }
+
+void finite(const Place& place, double v) {
+  if (!std::isfinite(v)) throw ModelError(place, "not a finite number");
 }
 
-void finite(const std::string& pointer, double v) {
-  if (!std::isfinite(v)) throw ModelError(pointer, "not a finite number");
+void positive(const Place& place, double v) {
+  finite(place, v);
+  if (v <= 0) throw ModelError(place, "must be a number greater than 0");
 }
 
-void positive(const std::string& pointer, double v) {
-  finite(pointer, v);
-  if (v <= 0) throw ModelError(pointer, "must be a number greater than 0");
-}
-
-void not_negative(const std::string& pointer, double v) {
-  finite(pointer, v);
-  if (v < 0) throw ModelError(pointer, "must not be negative");
+void not_negative(const Place& place, double v) {
+  finite(place, v);
+  if (v < 0) throw ModelError(place, "must not be negative");
 }
 
 void check_spans(const Model& m) {
@@ -75,10 +84,10 @@ bool on_node(LoadType t) {
   return t == LoadType::node_point || t == LoadType::node_couple || t == LoadType::settlement;
 }
 
-void inside_span(const std::string& pointer, double x, double length) {
-  finite(pointer, x);
+void inside_span(const Place& place, double x, double length) {
+  finite(place, x);
   if (x < 0 || x > length)
-    throw ModelError(pointer, number(x) + " is outside the span (0 to " + number(length) + ")");
+    throw ModelError(place, number(x) + " is outside the span (0 to " + number(length) + ")");
 }
 
 void check_load(const Model& m, const Load& load, std::size_t i) {
@@ -117,10 +126,10 @@ void check_sections(const Model& m) {
   double total = 0;
   for (const Span& s : m.spans) total += s.length;
   for (std::size_t i = 0; i < m.at.size(); ++i) {
-    const std::string pointer = "/at/" + std::to_string(i);
-    finite(pointer, m.at[i]);
+    const Place place{"at", i};
+    finite(place, m.at[i]);
     if (m.at[i] < 0 || m.at[i] > total)
-      throw ModelError(pointer, number(m.at[i]) + " is outside the beam (0 to " + number(total) + ")");
+      throw ModelError(place, number(m.at[i]) + " is outside the beam (0 to " + number(total) + ")");
   }
   if (m.points_per_span < 0) throw ModelError("/points_per_span", "must not be negative");
 }

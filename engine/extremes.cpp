@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/krylov.h"
 #include "engine/span_element.h"
 
 namespace engine {
@@ -12,41 +11,75 @@ namespace {
 
 // Longest stretch on a foundation, in units of 1 / beta: over it the
 // solution is close to a polynomial of low degree, with few zeros.
-constexpr double stretch_length = 0.5;
+constexpr double stretch_length = 2.0;
 
-// The solution over [x0, x0 + h] inside one piece (no load point within),
-// expanded from its closed-form state at x0:
-//   w(x0 + tau h) = sum over j of e_j psi_j(tau), psi of mu = 4 (beta h)^4,
-// so d[m] = h^m w^(m) is the same sum with psi_(j - m).
+constexpr int max_degree = 47;
+
+// The solution over [xc - h, xc + h] inside one piece (no load point
+// within), as the Taylor polynomial of its closed-form state at the middle
+// xc (which halves the powers a given precision takes): with
+// mu = 4 (beta h)^4 and tau = (x - xc) / h from -1 to 1,
+//   w = sum over j < 5 of e_j psi_j(tau),  psi_j = sum over i of (-mu)^i tau^(4i+j) / (4i+j)!,
+// cut where the terms fall below rounding (degree 4 without foundation).
+// d[m] holds the coefficients of h^m w^(m) for m = 0 to 5.
 struct Stretch {
-  double x0, h, mu, EI;
-  double e[5];
+  double xc, h, EI;
+  int degree;
+  double d[6][max_degree + 1];
 
-  void derivatives(double tau, double d[6]) const {
-    double psi[krylov_count];
-    krylov(mu, tau, psi);
-    for (int m = 0; m < 6; ++m) {
-      double sum = 0;
-      for (int j = 0; j < 5; ++j) {
-        int i = j - m;
-        double f = 1;
-        for (; i < 0; i += 4) f *= -mu;
-        sum += e[j] * f * psi[i];
-      }
-      d[m] = sum;
+  // True when h^m w^(m) cannot vanish on the stretch: its value at the
+  // middle outweighs everything the higher powers can add up to.
+  bool zero_free(int m) const {
+    double rest = 0;
+    for (int n = degree - m; n >= 1; --n) rest += std::fabs(d[m][n]);
+    return std::fabs(d[m][0]) > rest;
+  }
+
+  double at(int m, double tau) const {
+    double v = 0;
+    for (int n = degree - m; n >= 0; --n) v = v * tau + d[m][n];
+    return v;
+  }
+
+  // Levels m and m + 1 at once: two independent chains run side by side.
+  void at2(int m, double tau, double& v, double& slope) const {
+    double a = d[m][degree - m], b = 0;
+    for (int n = degree - m - 1; n >= 0; --n) {
+      b = b * tau + d[m + 1][n];
+      a = a * tau + d[m][n];
     }
+    v = a, slope = b;
   }
 };
 
-Stretch stretch(const SpanSolution& s, const SpanTerm* terms, double x0, double h) {
-  const SpanValues v = span_values(s, terms, x0, Side::right);
-  const double q = load_intensity(s, terms, x0, Side::right);
-  const double bh = s.beta * h;
-  return {x0, h, 4 * bh * bh * bh * bh, s.EI,
-          {v.w, v.theta * h, -v.M * h * h / s.EI, -v.V * h * h * h / s.EI, q * h * h * h * h / s.EI}};
+Stretch stretch(const SpanSolution& s, const SpanTerm* terms, double xc, double h) {
+  const SpanValues v = span_values(s, terms, xc, Side::right);
+  const double q = load_intensity(s, terms, xc, Side::right);
+  const double bh = s.beta * h, mu = 4 * bh * bh * bh * bh;
+  const double e[5] = {v.w, v.theta * h, -v.M * h * h / s.EI, -v.V * h * h * h / s.EI, q * h * h * h * h / s.EI};
+  Stretch st;
+  st.xc = xc, st.h = h, st.EI = s.EI, st.degree = 4;
+  std::fill(st.d[0], st.d[0] + max_degree + 1, 0.0);
+  // Rounds of four powers while (-mu)^i / (4i)! still counts.
+  double factor = 1, inverse_factorial = 1;
+  int n = 0;
+  for (int i = 0; 4 * i + 4 <= max_degree; ++i) {
+    if (i > 0 && std::fabs(factor) * inverse_factorial < 1e-18) break;
+    for (int j = 0; j < 4; ++j, ++n) {
+      if (n > 0) inverse_factorial /= n;
+      st.d[0][n] += e[j] * factor * inverse_factorial;
+    }
+    st.d[0][n] += e[4] * factor * inverse_factorial / n;  // e_4 psi_4 starts at tau^(4i+4)
+    st.degree = n;
+    factor *= -mu;
+    if (mu == 0) break;
+  }
+  for (int m = 1; m < 6; ++m)
+    for (int k = 0; k + m <= st.degree; ++k) st.d[m][k] = st.d[m - 1][k + 1] * (k + 1);
+  return st;
 }
 
-// Points in (0, 1) of one stretch, ascending; a cubic-like function has few.
+// Points in (-1, 1) of one stretch, ascending; a cubic-like function has few.
 struct Points {
   double v[12];
   int n = 0;
@@ -56,49 +89,46 @@ struct Points {
 };
 
 // g_i = d[i + 1]: g_0 ~ theta, g_1 ~ M, g_2 ~ V, g_3 ~ dV/dx; g_i' = g_(i+1).
-double g(const Stretch& st, int i, double tau, double* slope = nullptr) {
-  double d[6];
-  st.derivatives(tau, d);
-  if (slope) *slope = d[i + 2];
-  return d[i + 1];
-}
+double g(const Stretch& st, int i, double tau) { return st.at(i + 1, tau); }
 
 // Newton's steps kept inside a shrinking bracket [lo, hi] where g_i changes sign.
-double refine(const Stretch& st, int i, double lo, double hi, double g_lo) {
-  double x = (lo + hi) / 2;
+double refine(const Stretch& st, int i, double lo, double hi, double g_lo, double g_hi) {
+  double x = lo + (hi - lo) * g_lo / (g_lo - g_hi);  // where the chord crosses
+  if (!(x > lo && x < hi)) x = (lo + hi) / 2;
   for (int iteration = 0; iteration < 200; ++iteration) {
-    double slope;
-    const double gx = g(st, i, x, &slope);
+    double gx, slope;
+    st.at2(i + 1, x, gx, slope);
     if (gx == 0) return x;
     ((gx < 0) == (g_lo < 0) ? lo : hi) = x;
     double next = x - gx / slope;
     if (!(next > lo && next < hi)) next = (lo + hi) / 2;
-    if (std::fabs(next - x) <= 1e-16 || hi - lo <= 1e-16) return next;
+    // Newton's error squares at each step: after a step of 1e-9 the next
+    // point is as close as rounding allows.
+    if (std::fabs(next - x) <= 1e-9 || hi - lo <= 1e-15) return next;
     x = next;
   }
   return x;
 }
 
-// The zeros of g_i in (0, 1), given the zeros of its derivative there: between
+// The zeros of g_i in (-1, 1), given the zeros of its derivative there: between
 // two of those g_i is monotone, so a change of sign brackets one zero.
 Points zeros(const Stretch& st, int i, const Points& turns) {
   Points out;
-  double a = 0, ga = g(st, i, 0);
+  double a = -1, ga = g(st, i, -1);
   for (int k = 0; k <= turns.n; ++k) {
     const double b = k < turns.n ? turns.v[k] : 1;
     const double gb = g(st, i, b);
     if (gb == 0 && b < 1) out.add(b);
-    else if (ga != 0 && gb != 0 && (ga < 0) != (gb < 0)) out.add(refine(st, i, a, b, ga));
+    else if (ga != 0 && gb != 0 && (ga < 0) != (gb < 0)) out.add(refine(st, i, a, b, ga, gb));
     a = b, ga = gb;
   }
   return out;
 }
 
 void consider(SpanExtremes& x, const Stretch& st, double tau) {
-  double d[6];
-  st.derivatives(tau, d);
-  const double at = st.x0 + tau * st.h;
-  const double M = -st.EI * d[2] / (st.h * st.h), V = -st.EI * d[3] / (st.h * st.h * st.h), w = d[0];
+  const double at = st.xc + tau * st.h;
+  const double M = -st.EI * st.at(2, tau) / (st.h * st.h), V = -st.EI * st.at(3, tau) / (st.h * st.h * st.h);
+  const double w = st.at(0, tau);
   if (M > x.M_max.value) x.M_max = {at, M};
   if (M < x.M_min.value) x.M_min = {at, M};
   if (V > x.V_max.value) x.V_max = {at, V};
@@ -110,17 +140,24 @@ void consider(SpanExtremes& x, const Stretch& st, double tau) {
 // the zeros of each level are found from those of the next one as known so
 // far, and the round is repeated until it finds no more: without foundation
 // g_3 is the constant q h^4 / EI and one round is exact.
+// A level whose function cannot vanish on the stretch needs no search, nor
+// the zeros of its derivative.
 void search(SpanExtremes& x, const Stretch& st, bool foundation) {
+  const bool free0 = st.zero_free(1), free1 = st.zero_free(2), free2 = st.zero_free(3);
+  const bool free3 = !foundation || st.zero_free(4);
+  const Points none{};
   Points z0, z1, z2, z3;
   for (int round = 0; round < 6; ++round) {
-    const int found = z0.n + z1.n + z2.n + z3.n;
-    z3 = zeros(st, 3, z0);
-    z2 = zeros(st, 2, z3);
-    z1 = zeros(st, 1, z2);
-    z0 = zeros(st, 0, z1);
-    if (!foundation || z0.n + z1.n + z2.n + z3.n == found) break;
+    const int before = z3.n;
+    z3 = free3 ? none : zeros(st, 3, z0);
+    if (round > 0 && z3.n == before) break;  // the rest of the ring stands as it was
+    z2 = free2 ? none : zeros(st, 2, z3);
+    z1 = free0 || free1 ? none : zeros(st, 1, z2);  // wanted only to split theta's search
+    const int turns = z0.n;
+    z0 = free0 ? none : zeros(st, 0, z1);
+    if (free3 || z0.n == turns) break;
   }
-  consider(x, st, 0);
+  consider(x, st, -1);
   consider(x, st, 1);
   for (int k = 0; k < z2.n; ++k) consider(x, st, z2.v[k]);
   for (int k = 0; k < z3.n; ++k) consider(x, st, z3.v[k]);
@@ -155,7 +192,7 @@ SpanExtremes span_extremes(const SpanSolution& s, const SpanTerm* terms) {
     for (int k = 0; k < stretches; ++k) {
       const double x0 = a + length * k / stretches;
       const double x1 = k + 1 == stretches ? b[p + 1] : a + length * (k + 1) / stretches;
-      search(x, stretch(s, terms, x0, x1 - x0), foundation);
+      search(x, stretch(s, terms, (x0 + x1) / 2, (x1 - x0) / 2), foundation);
     }
   }
   return x;

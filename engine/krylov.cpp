@@ -20,6 +20,11 @@ constexpr InverseFactorials inverse_factorial;
 }  // namespace
 
 void krylov(double mu, double xi, double psi[krylov_count]) {
+  if (mu == 0) {  // no foundation: the powers alone
+    double power = 1;
+    for (int j = 0; j < krylov_count; ++j) psi[j] = power * inverse_factorial.v[j], power *= xi;
+    return;
+  }
   const double x4 = xi * xi * xi * xi;
   const double y = -mu * x4;
   // Terms to take: until |y|^n / (4n)! is below the last bit of the leading 1.

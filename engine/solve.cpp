@@ -57,9 +57,11 @@ void invert(Matrix4 a, Matrix4 inverse) {
 
 void build_element(const SpanSolution& s, const SpanTerm* terms, Element& e) {
   Matrix4 H, G;
+  SpanValues left[4], right[4];
+  basis_ends(s, left, right);
   for (int j = 0; j < 4; ++j) {
     double d[4], f[4];
-    ends(basis_values(s, j, 0), basis_values(s, j, s.length), d, f);
+    ends(left[j], right[j], d, f);
     for (int r = 0; r < 4; ++r) H[r][j] = d[r], G[r][j] = f[r];
   }
   // Rotations times the basis's length make every entry of H a pure number.

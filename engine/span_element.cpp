@@ -65,8 +65,7 @@ double dot(const double v[4], const Waves& f) { return v[0] * f.A + v[1] * f.B +
 
 // A combination of the four functions (coefficients of A, B, C, D) of
 // u = beta |x - a| on the side s of a (+1 right, -1 left); d/dx = s beta d/du.
-void add_wave(Sums& sum, const double coef[4], double u, double s) {
-  const Waves f = waves(u);
+void add_wave(Sums& sum, const double coef[4], const Waves& f, double s) {
   double v[4] = {coef[0], coef[1], coef[2], coef[3]};
   double sign = 1;
   for (int m = 0; m < 4; ++m) {
@@ -113,7 +112,7 @@ Sums load_sums(const SpanSolution& s, const SpanTerm* terms, double x, Side side
       const double side_sign = reached(x, t.at, side) ? 1 : -1;
       double v[4], constant;
       wave_term(s, t, side_sign, v, constant);
-      add_wave(sum, v, s.beta * std::fabs(x - t.at), side_sign);
+      add_wave(sum, v, waves(s.beta * std::fabs(x - t.at)), side_sign);
       sum.d[0] += constant;
     }
   }
@@ -129,8 +128,8 @@ void add_homogeneous(const SpanSolution& s, double x, Sums& sum) {
   } else {
     const double left[4] = {0, s.c[1], 0, s.c[0]};   // c0 D(beta x) + c1 B(beta x)
     const double right[4] = {0, s.c[3], 0, s.c[2]};  // c2 D(beta (L - x)) + c3 B(beta (L - x))
-    add_wave(sum, left, s.beta * x, 1);
-    add_wave(sum, right, s.beta * (s.length - x), -1);
+    add_wave(sum, left, waves(s.beta * x), 1);
+    add_wave(sum, right, waves(s.beta * (s.length - x)), -1);
   }
 }
 
@@ -216,13 +215,31 @@ SpanValues span_values(const SpanSolution& s, const SpanTerm* terms, double x, S
   return to_values(s, sum);
 }
 
-SpanValues basis_values(const SpanSolution& s, int j, double x) {
-  SpanSolution one = s;
-  one.terms = 0;
-  for (int i = 0; i < 4; ++i) one.c[i] = i == j;
-  Sums sum;
-  add_homogeneous(one, x, sum);
-  return to_values(one, sum);
+void basis_ends(const SpanSolution& s, SpanValues left[4], SpanValues right[4]) {
+  if (!s.decaying) {
+    // psi_j^(m)(0) = [j == m]; at the far end the series once.
+    const double m = mu(s);
+    double psi[krylov_count];
+    krylov(m, 1, psi);
+    for (int j = 0; j < 4; ++j) {
+      Sums at0, at1;
+      at0.d[j] = 1;
+      add_psi(at1, m, psi, 1, j);
+      left[j] = to_values(s, at0), right[j] = to_values(s, at1);
+    }
+    return;
+  }
+  // D and B of beta x (from the left end) and of beta (L - x) (from the right).
+  const Waves near = waves(0), far = waves(s.beta * s.length);
+  const double D[4] = {0, 0, 0, 1}, B[4] = {0, 1, 0, 0};
+  for (int j = 0; j < 4; ++j) {
+    const double* coef = j % 2 ? B : D;
+    const bool from_left = j < 2;
+    Sums at0, at1;
+    add_wave(at0, coef, from_left ? near : far, from_left ? 1 : -1);
+    add_wave(at1, coef, from_left ? far : near, from_left ? 1 : -1);
+    left[j] = to_values(s, at0), right[j] = to_values(s, at1);
+  }
 }
 
 double load_intensity(const SpanSolution& s, const SpanTerm* terms, double x, Side side) {

@@ -25,8 +25,8 @@ SpanValues span_values(const SpanSolution& s, const SpanTerm* terms, double x, S
 // The loads' part alone (the homogeneous coefficients taken as 0).
 SpanValues load_values(const SpanSolution& s, const SpanTerm* terms, double x, Side side);
 
-// Homogeneous basis function j (0 to 3) alone.
-SpanValues basis_values(const SpanSolution& s, int j, double x);
+// The four homogeneous basis functions alone, at the span's two ends.
+void basis_ends(const SpanSolution& s, SpanValues left[4], SpanValues right[4]);
 
 // The load intensity q at x (the sum of the steps reached).
 double load_intensity(const SpanSolution& s, const SpanTerm* terms, double x, Side side);
