@@ -12,7 +12,8 @@
 
 #include "console/channels.h"
 #include "console/console.h"
-#include "console/platform/headless.h"
+#include "console/platform/batch.h"
+#include "console/platform/settings.h"
 #include "lorvante/beam_file.h"
 #include "lorvante/winkler_test_beams.h"
 #include "mirdasco/beam_file.h"
@@ -29,7 +30,7 @@ class BenchFolder {
   BenchFolder() {
     char pattern[] = "/tmp/batch-bench-XXXXXX";
     path_ = ::mkdtemp(pattern);
-    travi::HeadlessPlatform platform;
+    travi::BatchPlatform platform(travi::Settings{}, stdout, false);
     travi::Console con(platform);
     travi::open_channel(con, 1, soil_file(), travi::Direction::output);
     lorvante::write_beam_data(con, 1, lorvante::fifteen_column_beam(2));
@@ -50,12 +51,12 @@ const BenchFolder& folder() {
   return f;
 }
 
-// The whole tool run but for the process: options, a fresh headless
+// The whole tool run but for the process: options, a fresh batch
 // console, the data file read and solved, the report written to a file.
 void run_tool(benchmark::State& state, const travi::BatchTool& tool, const std::vector<std::string>& arguments) {
   std::FILE* null_out = std::fopen("/dev/null", "w");
   for (auto _ : state) {
-    if (travi::run_batch(tool, arguments, null_out, stderr) != 0) state.SkipWithError("the batch run failed");
+    if (travi::run_batch(tool, travi::Settings{}, arguments, null_out, stderr) != 0) state.SkipWithError("the batch run failed");
   }
   std::fclose(null_out);
   state.SetItemsProcessed(state.iterations());
@@ -99,7 +100,7 @@ BENCHMARK(BM_MirdascoSvg);
 // The parts of a run: the equilibrium check alone, which integrates the
 // settlement line point by point.
 void BM_LorvanteEquilibrium(benchmark::State& state) {
-  travi::HeadlessPlatform platform;
+  travi::BatchPlatform platform(travi::Settings{}, stdout, false);
   travi::Console con(platform);
   const lorvante::SolvedSoilBeam beam = lorvante::read_and_solve(con, folder().soil_file(), 2);
   for (auto _ : state) benchmark::DoNotOptimize(lorvante::soil_equilibrium(beam));

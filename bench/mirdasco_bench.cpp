@@ -1,10 +1,7 @@
 // Solving and reporting the largest beam MIRDASCO takes: 16 spans.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 #include "console/channels.h"
 #include "console/console.h"
@@ -26,18 +23,15 @@ void write_report(travi::Console& con, const mirdasco::BeamData& beam, const mir
   mirdasco::write_report_results(con, beam, results);
 }
 
-// The size of one report, written once to a real file, so that the figures
-// can be read as bytes per second too.
+// The size of one report, written once to a file, so that the figures can
+// be read as bytes per second too.
 double report_bytes(const mirdasco::BeamData& beam, const mirdasco::BeamResults& results) {
-  const auto path = std::filesystem::temp_directory_path() / ("mirdasco_bench_" + std::to_string(::getpid()));
   travi::HeadlessPlatform platform;
   travi::Console con(platform);
-  travi::open_channel(con, mirdasco::REPORT_CHANNEL, path.string(), travi::Direction::output);
+  travi::open_channel(con, mirdasco::REPORT_CHANNEL, "RISULT.TXT", travi::Direction::output);
   write_report(con, beam, results);
   travi::close_channel(con, mirdasco::REPORT_CHANNEL);
-  const auto bytes = std::filesystem::file_size(path);
-  std::filesystem::remove(path);
-  return static_cast<double>(bytes);
+  return static_cast<double>(platform.disk.content("RISULT.TXT").size());
 }
 
 void BM_SolveSixteenSpans(benchmark::State& state) {

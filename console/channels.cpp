@@ -8,8 +8,6 @@
 #include "console/console.h"
 #include "console/data_items.h"
 #include "console/number_text.h"
-#include "console/platform/disk_files.h"
-#include "console/platform/printer.h"
 #include "console/run_error.h"
 #include "console/screen.h"
 
@@ -45,50 +43,34 @@ Channel& output_channel(Console& con, int number) {
   return channel;
 }
 
-// "PRN" and "LPT1" are one printer: channels open on it at the same time
-// share its stream, so that their bytes reach it in the order written.
-const Channel* printer_channel(const Channels& channels) {
-  for (const auto& [number, channel] : channels.open) {
-    if (channel.kind == Channel::Kind::printer) return &channel;
-  }
-  return nullptr;
-}
-
-void open_printer_channel(Channels& channels, Channel& channel) {
-  channel.kind = Channel::Kind::printer;
-  if (const Channel* sharing = printer_channel(channels)) {
-    channel.file = sharing->file;
-    channel.child_pid = sharing->child_pid;
-    channel.path = sharing->path;
-    return;
-  }
-  PrinterStream printer = open_printer(channel.name);
-  channel.file = printer.file;
-  channel.child_pid = printer.child_pid;
-  channel.path = printer.path;
-}
-
-void open_file_channel(Channel& channel, Direction direction) {
-  channel.path = channel.name;
+void open_file_channel(Files& files, Channel& channel, Direction direction) {
   switch (direction) {
     case Direction::input:
       channel.kind = Channel::Kind::file_in;
-      channel.input = read_file(channel.path);
+      channel.input = files.read_whole(channel.name);
       // An editor that saved the file as UTF-8 may have put a byte-order
       // mark before the first item; it is no part of it.
       if (channel.input.starts_with(UTF8_BYTE_ORDER_MARK)) channel.read_pos = UTF8_BYTE_ORDER_MARK.size();
       break;
     case Direction::output:
-      channel.kind = Channel::Kind::file_out;
-      channel.file = create_file(channel.path);
+      channel.kind = Channel::Kind::output;
+      channel.output = files.create(channel.name);
       break;
-    case Direction::replace: {
-      channel.kind = Channel::Kind::file_out;
-      Replacement replacement = begin_replacement(channel.path);
-      channel.file = replacement.file;
-      channel.temp_path = replacement.temp_path;
+    case Direction::replace:
+      channel.kind = Channel::Kind::output;
+      channel.output = files.replace(channel.name);
       break;
-    }
+  }
+}
+
+// "CON" is the text screen, unless the platform has no screen and sends
+// it to its standard output.
+void open_screen_channel(Console& con, Channel& channel) {
+  if (std::optional<OutputId> standard_output = con.platform.standard_output()) {
+    channel.kind = Channel::Kind::output;
+    channel.output = *standard_output;
+  } else {
+    channel.kind = Channel::Kind::screen;
   }
 }
 
@@ -104,69 +86,13 @@ void emit(Console& con, Channel& channel, const std::string& bytes) {
     case Channel::Kind::screen:
       write_stream(con, bytes);
       break;
-    case Channel::Kind::printer:
-      printer_write(channel.file, bytes, channel.name);
-      break;
-    case Channel::Kind::file_out:
-      write_file(channel.file, bytes, channel.name);
-      // A report goes out at once: an ending signal leaves without running
-      // the stdio buffers, and the report must not vanish while its
-      // diagrams or the repeat question wait for the user. A replacement's
-      // temporary is removed by the signal anyway.
-      if (channel.temp_path.empty()) flush_file(channel.file, channel.name);
+    case Channel::Kind::output:
+      con.platform.files().write(channel.output, bytes);
       break;
     case Channel::Kind::file_in:
       throw std::logic_error("output to an input channel");
   }
   channel.column = column_after(channel.column, bytes);
-}
-
-// The channel has left `channels` already.
-void finish(Channels& channels, Channel& channel) {
-  switch (channel.kind) {
-    case Channel::Kind::screen:
-    case Channel::Kind::file_in:
-      break;
-    case Channel::Kind::file_out:
-      if (channel.temp_path.empty()) {
-        close_file(channel.file, channel.name);
-      } else {
-        finish_replacement(channel.file, channel.temp_path, channel.path);
-      }
-      break;
-    case Channel::Kind::printer:
-      if (printer_channel(channels) != nullptr) {
-        printer_flush(channel.file, channel.name);
-      } else {
-        PrinterStream printer{channel.file, channel.child_pid, channel.path};
-        close_printer(printer, channel.name);
-      }
-      break;
-  }
-}
-
-// The error path: what was written to plain files and the printer stays
-// there, a replacement that was not finished leaves the old file alone.
-void abandon(Channels& channels, Channel& channel) noexcept {
-  if (channel.kind == Channel::Kind::file_out) {
-    if (channel.temp_path.empty()) {
-      std::fclose(channel.file);
-    } else {
-      abandon_replacement(channel.file, channel.temp_path);
-    }
-  } else if (channel.kind == Channel::Kind::printer && printer_channel(channels) == nullptr) {
-    PrinterStream printer{channel.file, channel.child_pid, channel.path};
-    abandon_printer(printer);
-  }
-}
-
-void abandon_all(Channels& channels) noexcept {
-  while (!channels.open.empty()) {
-    auto first = channels.open.begin();
-    Channel channel = std::move(first->second);
-    channels.open.erase(first);
-    abandon(channels, channel);
-  }
 }
 
 std::string next_item(Channel& channel) {
@@ -192,8 +118,6 @@ std::string number_fault(const Channel& channel, const std::string& item) {
 
 }  // namespace
 
-Channels::~Channels() { abandon_all(*this); }
-
 bool names_screen(const std::string& name) { return device_name(name) == "CON"; }
 
 bool names_printer(const std::string& name) {
@@ -208,11 +132,12 @@ void open_channel(Console& con, int number, const std::string& name, Direction d
   channel.name = without_trailing_blanks(name);
   if (channel.name.empty()) throw RunError("missing file name", "");
   if (direction != Direction::input && names_screen(channel.name)) {
-    channel.kind = Channel::Kind::screen;
+    open_screen_channel(con, channel);
   } else if (direction != Direction::input && names_printer(channel.name)) {
-    open_printer_channel(con.channels, channel);
+    channel.kind = Channel::Kind::output;
+    channel.output = con.platform.files().open_printer(channel.name);
   } else {
-    open_file_channel(channel, direction);
+    open_file_channel(con.platform.files(), channel, direction);
   }
   con.channels.open.emplace(number, std::move(channel));
 }
@@ -220,10 +145,17 @@ void open_channel(Console& con, int number, const std::string& name, Direction d
 void close_channel(Console& con, int number) {
   Channel channel = std::move(channel_numbered(con, number));
   con.channels.open.erase(number);
-  finish(con.channels, channel);
+  if (channel.kind == Channel::Kind::output) con.platform.files().close(channel.output);
 }
 
-void close_all_channels(Console& con) { abandon_all(con.channels); }
+void close_all_channels(Console& con) noexcept {
+  while (!con.channels.open.empty()) {
+    auto first = con.channels.open.begin();
+    const Channel channel = std::move(first->second);
+    con.channels.open.erase(first);
+    if (channel.kind == Channel::Kind::output) con.platform.files().abandon(channel.output);
+  }
+}
 
 void print_to(Console& con, int number, const std::vector<PrintItem>& items, bool line_end) {
   Channel& channel = output_channel(con, number);

@@ -2,12 +2,12 @@
 // printer ("PRN", "LPT1") or a disk file. Bytes pass unchanged.
 #pragma once
 
-#include <cstdio>
 #include <map>
-#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "console/platform/files.h"
 
 namespace travi {
 
@@ -31,12 +31,9 @@ using ReadTarget = std::variant<float*, std::string*>;
 
 // One open channel. Only channels.cpp looks inside.
 struct Channel {
-  enum class Kind { screen, printer, file_out, file_in } kind = Kind::screen;
+  enum class Kind { screen, output, file_in } kind = Kind::screen;
   std::string name;         // as given, trailing blanks removed
-  std::string path;         // file or device actually written or read
-  std::string temp_path;    // Direction::replace: renamed to path on close
-  std::FILE* file = nullptr;
-  int child_pid = -1;       // printer command
+  OutputId output = 0;      // Kind::output: a file, the printer or a standard output
   int column = 1;           // column of the next byte on the current line
   std::string input;        // file_in: whole content
   std::size_t read_pos = 0;
@@ -49,13 +46,14 @@ struct Channel {
 struct Channels {
   std::map<int, Channel> open;
   int printer_width = 80;
-  ~Channels();
 };
 
 void open_channel(Console& con, int number, const std::string& name, Direction direction);
 void close_channel(Console& con, int number);
-// Closes every channel still open (end of a run, also after an error).
-void close_all_channels(Console& con);
+// Closes every channel still open (end of a run, also after an error):
+// what was written to plain files and the printer stays there, a
+// replacement that was not finished leaves the old file alone.
+void close_all_channels(Console& con) noexcept;
 
 void print_to(Console& con, int number, const std::vector<PrintItem>& items, bool line_end);
 void write_record(Console& con, int number, const std::vector<RecordItem>& items);

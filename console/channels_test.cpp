@@ -13,9 +13,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "console/console.h"
 #include "console/platform/headless.h"
+#include "console/platform/system_files.h"
 #include "console/run_error.h"
 
 namespace travi {
@@ -23,17 +25,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The headless backend on the system's files, for what the channels do
+// with real files, devices and printers.
+class DiskPlatform : public HeadlessPlatform {
+ public:
+  // Where "PRN" and "LPT1" go from the next open on.
+  void use_printer(const std::string& setting) { system_.emplace(setting); }
+  Files& files() override { return *system_; }
+
+ private:
+  std::optional<SystemFiles> system_{std::in_place, ""};
+};
+
 class ChannelsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     char pattern[] = "/tmp/channels_test.XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     folder = pattern;
-    ::unsetenv("TRAVI_PRINTER");
   }
   void TearDown() override {
     close_all_channels(con);
-    ::unsetenv("TRAVI_PRINTER");
     fs::remove_all(folder);
   }
 
@@ -63,7 +75,7 @@ class ChannelsTest : public ::testing::Test {
   }
 
   fs::path folder;
-  HeadlessPlatform platform;
+  DiskPlatform platform;
   Console con{platform};
 };
 
@@ -226,7 +238,7 @@ TEST_F(ChannelsTest, ScreenAndPrinterNamesInAnyCase) {
   }
 
   const std::string printed = path("printer.out");
-  ::setenv("TRAVI_PRINTER", printed.c_str(), 1);
+  platform.use_printer(printed.c_str());
   const fs::path saved_folder = fs::current_path();
   fs::current_path(folder);  // where a file named con or prn would appear
   open_channel(con, 1, "con", Direction::output);
@@ -357,7 +369,7 @@ std::string every_byte() {
 
 TEST_F(ChannelsTest, PrinterFileGetsEveryByteUnchanged) {
   const std::string printed = path("printer.out");
-  ::setenv("TRAVI_PRINTER", printed.c_str(), 1);
+  platform.use_printer(printed.c_str());
   set_printer_width(con, 96);
   EXPECT_EQ(con.channels.printer_width, 96);
   const std::string long_line(120, '=');
@@ -375,7 +387,7 @@ TEST_F(ChannelsTest, PrinterFileGetsEveryByteUnchanged) {
 
 TEST_F(ChannelsTest, TwoPrinterChannelsKeepTheirOrder) {
   const std::string printed = path("printer.out");
-  ::setenv("TRAVI_PRINTER", printed.c_str(), 1);
+  platform.use_printer(printed.c_str());
   open_channel(con, 2, "PRN", Direction::output);
   open_channel(con, 3, "LPT1", Direction::output);
   print_to(con, 2, {"report"}, true);
@@ -392,7 +404,7 @@ TEST_F(ChannelsTest, PrinterCommandGetsTheBytesOnItsInput) {
     const std::string printed = path("spool.out");
     char setting[512];
     std::snprintf(setting, sizeof setting, command, printed.c_str());
-    ::setenv("TRAVI_PRINTER", setting, 1);
+    platform.use_printer(setting);
     open_channel(con, 2, "prn", Direction::output);
     print_to(con, 2, {every_byte()}, true);
     close_channel(con, 2);
@@ -403,14 +415,14 @@ TEST_F(ChannelsTest, PrinterCommandGetsTheBytesOnItsInput) {
 TEST_F(ChannelsTest, PrinterCommandThatFails) {
   std::signal(SIGPIPE, SIG_DFL);  // a stray SIGPIPE would end the test run
 
-  ::setenv("TRAVI_PRINTER", "|false", 1);
+  platform.use_printer("|false");
   open_channel(con, 2, "PRN", Direction::output);
   print_to(con, 2, {"lost"}, true);
   RunError failed = run_error_of([&] { close_channel(con, 2); });
   EXPECT_EQ(failed.fault(), "printer command failed (exit status 1)");
   EXPECT_EQ(failed.file(), "PRN");
 
-  ::setenv("TRAVI_PRINTER", "|head -c 1", 1);
+  platform.use_printer("|head -c 1");
   open_channel(con, 2, "LPT1", Direction::output);
   const std::string page(4096, 'x');
   RunError gone = run_error_of([&] {
@@ -422,7 +434,7 @@ TEST_F(ChannelsTest, PrinterCommandThatFails) {
   close_all_channels(con);
   EXPECT_TRUE(con.channels.open.empty());
 
-  ::setenv("TRAVI_PRINTER", "|no-such-printer-command-here", 1);
+  platform.use_printer("|no-such-printer-command-here");
   RunError missing = run_error_of([&] { open_channel(con, 2, "PRN", Direction::output); });
   EXPECT_EQ(missing.fault(), std::string("printer command cannot start (") + std::strerror(ENOENT) + ")");
   EXPECT_TRUE(con.channels.open.empty());

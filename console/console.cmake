@@ -1,9 +1,10 @@
-# Libraries of the console: terminfo for capability strings, libsixel for
-# pictures in the terminal, libpng for frame snapshots.
+# Libraries: terminfo for capability strings and libsixel for pictures in
+# the terminal (the platform), libpng for the PNG encoder (the model).
 pkg_check_modules(TINFO REQUIRED IMPORTED_TARGET tinfo)
 pkg_check_modules(SIXEL REQUIRED IMPORTED_TARGET libsixel)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
-target_link_libraries(console PUBLIC PkgConfig::TINFO PkgConfig::SIXEL PkgConfig::PNG)
+target_link_libraries(platform PUBLIC PkgConfig::TINFO PkgConfig::SIXEL)
+target_link_libraries(console_model PUBLIC PkgConfig::PNG)
 
 # Glyphs of text over the drawing: Debian's VGA console fonts (package
 # console-setup-linux) turned into C++ tables at build time; fonts/README
@@ -22,7 +23,7 @@ foreach(set FullGreek Uni2)
     list(APPEND console_fonts ${font})
   endforeach()
 endforeach()
-add_executable(font_embed ${CMAKE_CURRENT_SOURCE_DIR}/fonts/main.cpp ${CMAKE_CURRENT_SOURCE_DIR}/platform/cp437.cpp)
+add_executable(font_embed ${CMAKE_CURRENT_SOURCE_DIR}/fonts/main.cpp ${CMAKE_CURRENT_SOURCE_DIR}/model/cp437.cpp)
 target_include_directories(font_embed PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(font_embed PRIVATE ZLIB::ZLIB)
 add_custom_command(

@@ -8,7 +8,7 @@ void present(Console& con) {
     con.platform.show_text(con.screen);
   } else {
     con.platform.show_graphics(con.surface.frame);
-    save_snapshot(con.snapshots, con.surface.frame);
+    save_snapshot(con.platform.files(), con.snapshots, con.surface.frame);
   }
   con.changed = false;
 }

@@ -6,13 +6,20 @@
 #include "console/graphics.h"
 #include "console/keyboard.h"
 #include "console/platform/platform.h"
+#include "console/platform/settings.h"
 #include "console/screen.h"
 #include "console/snapshot.h"
 
 namespace travi {
 
 struct Console {
-  explicit Console(Platform& p) : platform(p) {}
+  // `settings`: the run's settings; the console keeps the snapshot folder,
+  // the platform was built with the rest.
+  explicit Console(Platform& p, const Settings& settings = {})
+      : platform(p), snapshots{settings.snapshots, 0, 0} {}
+  // The channels still open are abandoned on the platform, which outlives
+  // the console.
+  ~Console() { close_all_channels(*this); }
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
@@ -23,11 +30,11 @@ struct Console {
   Surface surface;
   int display_mode = 0;  // 0 = text
   bool changed = true;   // something not yet shown
-  Snapshots snapshots = snapshots_from_environment();
+  Snapshots snapshots;
 };
 
 // Shows what changed (text screen or graphics frame) on the platform, and
-// saves a snapshot of a new graphics frame when TRAVI_SNAPSHOTS is set.
+// saves a snapshot of a new graphics frame when a snapshot folder is set.
 // Every wait calls it first.
 void present(Console& con);
 

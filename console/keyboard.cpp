@@ -68,13 +68,6 @@ std::optional<int> wait_char_for(Console& con, double seconds) {
   return fetch(con, seconds < 0 ? 0 : seconds);
 }
 
-std::optional<int> poll_key(Console& con) {
-  const auto c = poll_char(con);
-  if (!c || *c != 0) return c;
-  const auto scan = poll_char(con);
-  return scan ? -*scan : 0;
-}
-
 int wait_key(Console& con) { return fold(con, wait_char(con)); }
 
 std::optional<int> wait_key_for(Console& con, double seconds) {

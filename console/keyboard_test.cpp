@@ -27,10 +27,10 @@ TEST_F(KeyboardTest, ExtendedKeysArriveAsZeroAndScanCodeAndFoldToMinusTheScanCod
   platform.push_keys({KEY_UP, 'H', KEY_SHIFT_TAB, 200, KEY_DEL});
   EXPECT_EQ(wait_key(con), KEY_UP);
   EXPECT_EQ(wait_key(con), 'H');
-  EXPECT_EQ(poll_key(con), KEY_SHIFT_TAB);
-  EXPECT_EQ(poll_key(con), 200);
+  EXPECT_EQ(wait_key_for(con, 0), KEY_SHIFT_TAB);
+  EXPECT_EQ(wait_key_for(con, 0), 200);
   EXPECT_EQ(wait_key_for(con, 1), KEY_DEL);
-  EXPECT_EQ(poll_key(con), std::nullopt);
+  EXPECT_EQ(wait_key_for(con, 0), std::nullopt);
 }
 
 TEST_F(KeyboardTest, FunctionKeysDeliverTheirAssignment) {
@@ -57,7 +57,7 @@ TEST_F(KeyboardTest, AssignmentsLastUntilChangedAlsoAcrossAClearedScreen) {
 
 TEST_F(KeyboardTest, PollNeverWaitsAndTimedWaitSleepsUntilTheKey) {
   platform.push_key('x', 5.0);
-  EXPECT_EQ(poll_key(con), std::nullopt);
+  EXPECT_EQ(wait_key_for(con, 0), std::nullopt);
   EXPECT_EQ(platform.elapsed, 0);
   EXPECT_EQ(wait_key_for(con, 2.0), std::nullopt);
   EXPECT_DOUBLE_EQ(platform.elapsed, 2.0);

@@ -7,7 +7,7 @@
 
 #include "console/channels.h"
 #include "console/console.h"
-#include "console/platform/cp437.h"
+#include "console/model/cp437.h"
 #include "console/platform/terminal.h"
 #include "console/run_error.h"
 
@@ -54,9 +54,9 @@ std::string error_report(const std::string& program, const RunError& error) {
   return error_report(program, fault);
 }
 
-int run_program(const std::function<void(Console&)>& body) {
-  RealTerminal terminal;
-  Console con(terminal);
+int run_program(const Settings& settings, const std::function<void(Console&)>& body) {
+  RealTerminal terminal(settings);
+  Console con(terminal, settings);
   std::string report;
   const std::string program = program_invocation_short_name;
   try {

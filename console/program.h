@@ -9,12 +9,13 @@ namespace travi {
 
 struct Console;
 class RunError;
+struct Settings;
 
-// Runs `body` on a Console over the real terminal. Returns 0 after a normal
-// end; after a RunError (or any other failure) restores the terminal,
+// Runs `body` on a Console over the real terminal, both built with
+// `settings`. Returns 0 after a normal end; after a RunError (or any other failure) restores the terminal,
 // writes the error report naming the fault and the file to standard error,
 // and returns 1.
-int run_program(const std::function<void(Console&)>& body);
+int run_program(const Settings& settings, const std::function<void(Console&)>& body);
 
 // The one-line report of a failed run, "<program>: error: <fault>: <file>",
 // with its line end. The fault may carry a name the user typed: control

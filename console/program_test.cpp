@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/keyboard.h"
+#include "console/platform/settings.h"
 #include "console/run_error.h"
 
 namespace travi {
@@ -38,7 +39,7 @@ class ProgramFrame : public testing::Test {
 
 TEST_F(ProgramFrame, NormalEndIsZeroWithoutReport) {
   bool ran = false;
-  EXPECT_EQ(run_program([&](Console& con) {
+  EXPECT_EQ(run_program(Settings{}, [&](Console& con) {
               write_text(con, "FINE", true);
               ran = true;
             }),
@@ -48,18 +49,18 @@ TEST_F(ProgramFrame, NormalEndIsZeroWithoutReport) {
 }
 
 TEST_F(ProgramFrame, RunErrorIsReportedWithControlBytesShownAndIsOne) {
-  const int status = run_program([](Console&) { throw RunError("file not found", "a\x1b[2J\x07" "\x85.dat"); });
+  const int status = run_program(Settings{}, [](Console&) { throw RunError("file not found", "a\x1b[2J\x07" "\x85.dat"); });
   EXPECT_EQ(status, 1);
   EXPECT_EQ(report(), std::string(program_invocation_short_name) +
                           ": error: file not found: a\\x1B[2J\\x07\xc3\xa0.dat\n");
 }
 
 TEST_F(ProgramFrame, OtherFailuresAndAnEndedKeyboardAreReportedToo) {
-  EXPECT_EQ(run_program([](Console&) { throw std::runtime_error("disk full"); }), 1);
+  EXPECT_EQ(run_program(Settings{}, [](Console&) { throw std::runtime_error("disk full"); }), 1);
   EXPECT_NE(report().find(": error: disk full\n"), std::string::npos);
   testing::internal::CaptureStderr();
   // A wait for a key that can never come ends the run instead of hanging.
-  EXPECT_EQ(run_program([](Console& con) { wait_key(con); }), 1);
+  EXPECT_EQ(run_program(Settings{}, [](Console& con) { wait_key(con); }), 1);
   EXPECT_NE(report().find(": error: keyboard input ended\n"), std::string::npos);
 }
 

@@ -13,7 +13,6 @@ inline void open_memory_channel(travi::Console& con, int number, const std::stri
   travi::Channel channel;
   channel.kind = travi::Channel::Kind::file_in;
   channel.name = name;
-  channel.path = name;
   channel.input.assign(reinterpret_cast<const char*>(data), size);
   con.channels.open.emplace(number, std::move(channel));
 }

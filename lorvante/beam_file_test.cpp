@@ -38,7 +38,7 @@ class BeamFile : public ::testing::Test {
     open_channel(con, 1, "beam.dat", travi::Direction::replace);
     write_beam_data(con, 1, beam);
     close_channel(con, 1);
-    return read_file("beam.dat");
+    return folder.read("beam.dat");
   }
   SoilBeamData read(const std::string& path, int unit_system) {
     open_channel(con, 1, path, travi::Direction::input);
@@ -47,8 +47,8 @@ class BeamFile : public ::testing::Test {
     return beam;
   }
 
-  testing::ScratchFolder folder;
   travi::HeadlessPlatform platform;
+  testing::ScratchFolder folder{platform};
   travi::Console con{platform};
 };
 
@@ -90,17 +90,17 @@ TEST_F(BeamFile, FifteenColumnsAreFortyEightLinesAndReadBackUnchanged) {
 }
 
 TEST_F(BeamFile, ReaderTakesTheUnitsOfTheRun) {
-  const SoilBeamData technical = read(fixture_path("example_beam.dat"), 1);
+  const SoilBeamData technical = read(folder.fixture("example_beam.dat"), 1);
   expect_same_beam(technical, example_beam(1));
   EXPECT_EQ(technical.modulus_internal, 3000000.0f);
   EXPECT_EQ(technical.subgrade_internal, 5000.0f);
-  const SoilBeamData international = read(fixture_path("example_beam.dat"), 2);
+  const SoilBeamData international = read(folder.fixture("example_beam.dat"), 2);
   EXPECT_EQ(international.modulus_internal, 300000000.0f);
   EXPECT_EQ(international.subgrade_internal, 5000.0f);
 }
 
 TEST_F(BeamFile, ReaderTakesLineFeedsAndBlanksAroundItems) {
-  expect_same_beam(read(fixture_path("example_beam_lf.dat"), 1), example_beam(1));
+  expect_same_beam(read(folder.fixture("example_beam_lf.dat"), 1), example_beam(1));
 }
 
 TEST_F(BeamFile, ReaderFailuresEndTheRun) {
@@ -108,10 +108,10 @@ TEST_F(BeamFile, ReaderFailuresEndTheRun) {
     std::string path;
     bool column_count_fault;
   };
-  for (const Case& c : {Case{fixture_path("no_such_file.dat"), false}, Case{"", false},
-                        Case{fixture_path("ends_early.dat"), false}, Case{fixture_path("non_numeric.dat"), false},
-                        Case{fixture_path("count_16.dat"), true}, Case{fixture_path("count_0.dat"), true},
-                        Case{fixture_path("count_fraction.dat"), true}}) {
+  for (const Case& c : {Case{folder.fixture("no_such_file.dat"), false}, Case{"", false},
+                        Case{folder.fixture("ends_early.dat"), false}, Case{folder.fixture("non_numeric.dat"), false},
+                        Case{folder.fixture("count_16.dat"), true}, Case{folder.fixture("count_0.dat"), true},
+                        Case{folder.fixture("count_fraction.dat"), true}}) {
     try {
       read(c.path, 1);
       ADD_FAILURE() << c.path << " was read";

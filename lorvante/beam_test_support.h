@@ -1,14 +1,9 @@
-// Test support for the beam data tests: fixture files and a scratch folder
-// that the test works in.
+// Test support for the beam data tests: fixture files and the folder in
+// memory that the test works in.
 #pragma once
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <filesystem>
-#include <algorithm>
 #include <string>
-#include <vector>
 
 #include "console/console.h"
 #include "console/platform/headless.h"
@@ -36,39 +31,37 @@ inline std::string fixture_path(const std::string& name) {
   return travi::test::fixture_path("lorvante", name).string();
 }
 
-// A fresh folder made the working directory for the test's life, so that
-// file names fit the 10-character fields of the pages.
+// The working folder of a headless run, in its files in memory: fixtures
+// are copied in under short names that fit the 10-character fields of the
+// pages, and what the run writes is read back.
 class ScratchFolder {
  public:
-  ScratchFolder() : previous_(std::filesystem::current_path()) {
-    char pattern[] = "/tmp/beamdata-XXXXXX";
-    path_ = mkdtemp(pattern);
-    std::filesystem::current_path(path_);
-  }
-  ~ScratchFolder() {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(path_);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  explicit ScratchFolder(travi::HeadlessPlatform& platform) : disk_(platform.disk) {}
 
   // Copies a fixture in under a short name.
   void add(const std::string& fixture, const std::string& name) const {
-    std::filesystem::copy_file(fixture_path(fixture), path_ / name);
+    disk_.store(name, read_file(fixture_path(fixture)));
   }
+  // Copies a fixture in under its own path, for a reader given that path;
+  // one that does not exist stays missing.
+  std::string fixture(const std::string& name) const {
+    const std::string path = fixture_path(name);
+    if (std::filesystem::exists(path)) disk_.store(path, read_file(path));
+    return path;
+  }
+  // What the run wrote to `name` (empty when it wrote nothing there).
+  std::string read(const std::string& name) const { return disk_.content(name); }
   // Names of the files in the folder, sorted.
   std::string listing() const {
     std::string names;
-    std::vector<std::string> all;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) all.push_back(entry.path().filename());
-    std::sort(all.begin(), all.end());
-    for (const auto& name : all) names += name + " ";
+    for (const auto& [path, bytes] : disk_.all()) {
+      if (path.find('/') == std::string::npos) names += path + " ";
+    }
     return names;
   }
 
  private:
-  std::filesystem::path previous_;
-  std::filesystem::path path_;
+  travi::MemoryFiles& disk_;
 };
 
 }  // namespace lorvante::testing

@@ -74,15 +74,15 @@ struct Session {
   int chimes() const { return static_cast<int>(platform.tones.size()) / 2; }
 
   PageRecordingPlatform platform;
+  testing::ScratchFolder folder{platform};
   travi::Console con{platform};
   std::string data_file_name;
 };
 
-// Each test works in a scratch folder holding the example beam as old.dat.
+// Each test works in a folder holding the example beam as old.dat.
 class DataEntry : public ::testing::Test, public Session {
  protected:
   DataEntry() { folder.add("example_beam.dat", "old.dat"); }
-  testing::ScratchFolder folder;
 };
 
 TEST_F(DataEntry, ExampleBeamTypedOverTheFivePages) {
@@ -97,7 +97,7 @@ TEST_F(DataEntry, ExampleBeamTypedOverTheFivePages) {
   type("10\r100\r\r120\r-5");
   keys({F9});
   ASSERT_TRUE(run());
-  EXPECT_EQ(read_file("beam.dat"), read_file(fixture_path("example_beam.dat")));
+  EXPECT_EQ(folder.read("beam.dat"), read_file(fixture_path("example_beam.dat")));
   EXPECT_EQ(data_file_name, "beam.dat");
   EXPECT_EQ(folder.listing(), "beam.dat old.dat ");
   EXPECT_EQ(platform.tags, (std::vector<std::string>{"pag.1", "pag.2", "pag.3", "pag.4", "     ", "pag.5"}));
@@ -173,9 +173,8 @@ TEST(DataEntryPages, PageFiveHeadingInBothUnitSystems) {
   for (const Case& c : {Case{1, "t/m", "pilastro           forza (t)         coppia (tm)"},
                         Case{2, "kN/m", "pilastro           forza(kN)         coppia(kNm)"}}) {
     SCOPED_TRACE(c.unit_system);
-    testing::ScratchFolder folder;
-    folder.add("example_beam.dat", "old.dat");
     Session s;
+    s.folder.add("example_beam.dat", "old.dat");
     s.load();
     s.keys({KEY_PGDN, KEY_PGDN, KEY_PGDN, KEY_ENTER});
     ASSERT_FALSE(s.run(c.unit_system));
@@ -200,9 +199,8 @@ TEST(DataEntryPages, OnlySiInAnyCaseLoadsTheStoredBeam) {
   for (const Case& c :
        {Case{"si", "     1.5"}, Case{"Si", "     1.5"}, Case{"S", "       0"}, Case{"NO", "       0"}}) {
     SCOPED_TRACE(c.answer);
-    testing::ScratchFolder folder;
-    folder.add("example_beam.dat", "old.dat");
     Session s;
+    s.folder.add("example_beam.dat", "old.dat");
     s.type(std::string(c.answer) + "\rold.dat\rnew.dat");
     s.keys({KEY_PGDN});
     ASSERT_FALSE(s.run());
@@ -216,7 +214,7 @@ TEST_F(DataEntry, LeavingPageOneWithSiReloadsTheStoredBeam) {
   keys({KEY_PGDN, F8, KEY_PGUP, KEY_PGDN});  // page 3, back to 2, to 1, forward again
   keys({KEY_PGDN, KEY_PGDN, KEY_PGDN, KEY_PGDN, KEY_PGDN});
   ASSERT_TRUE(run());
-  EXPECT_EQ(read_file("new.dat"), read_file("old.dat"));
+  EXPECT_EQ(folder.read("new.dat"), folder.read("old.dat"));
   EXPECT_EQ(platform.tags, (std::vector<std::string>{"pag.1", "pag.2", "pag.3", "pag.2", "pag.1", "pag.2", "pag.3",
                                                      "pag.4", "     ", "pag.5"}));
 }
@@ -278,7 +276,7 @@ TEST_F(DataEntry, NumbersBeyondTheFloatRangeAndDecimalCommasAreRefusedInTheirFie
   type("100.5");
   keys({F9});
   ASSERT_TRUE(run());
-  EXPECT_EQ(read_file("new.dat"), "2.5,.0625,300000,2\r\n1\r\n2\r\n1.5\r\n5\r\n1\r\n5,12\r\n100.5,0\r\n120,-5\r\n");
+  EXPECT_EQ(folder.read("new.dat"), "2.5,.0625,300000,2\r\n1\r\n2\r\n1.5\r\n5\r\n1\r\n5,12\r\n100.5,0\r\n120,-5\r\n");
   EXPECT_EQ(chimes(), 6);
   const auto shown = [&](const char* message) {
     return std::count(platform.bottom_rows.begin(), platform.bottom_rows.end(), row_of({{1, message}}));
@@ -303,7 +301,7 @@ TEST_F(DataEntry, ValuesThatDoNotFitTheirFieldsAreKeptUnlessRetyped) {
   EXPECT_EQ(cells_text(page2, 8, 33, 8), "1.2345E-");
   EXPECT_EQ(cells_text(page2, 10, 33, 8), "1.234568");
   EXPECT_EQ(cells_text(platform.first_screens.at("pag.4"), 5, 24, 5), "-1234");
-  EXPECT_EQ(read_file("new.dat"), "2,1.2345E-05,1.234568E+08,1\r\n1\r\n-1234.567\r\n3\r\n5,10\r\n100,-.5\r\n");
+  EXPECT_EQ(folder.read("new.dat"), "2,1.2345E-05,1.234568E+08,1\r\n1\r\n-1234.567\r\n3\r\n5,10\r\n100,-.5\r\n");
 }
 
 TEST(DataEntryPages, StoredBeamThatCannotBeReadEndsTheRunAndWritesNothing) {
@@ -315,15 +313,13 @@ TEST(DataEntryPages, StoredBeamThatCannotBeReadEndsTheRunAndWritesNothing) {
                         Case{"non_numeric.dat", "old.dat"}, Case{"count_16.dat", "old.dat"},
                         Case{"count_0.dat", "old.dat"}, Case{"count_fraction.dat", "old.dat"}}) {
     SCOPED_TRACE(c.fixture ? c.fixture : c.old_name);
-    testing::ScratchFolder folder;
-    if (c.fixture) folder.add(c.fixture, "old.dat");
-    {
-      Session s;
-      s.type(std::string("SI\r") + c.old_name + "\rnew.dat");
-      s.keys({KEY_PGDN});
-      EXPECT_THROW(s.run(), travi::RunError);
-    }
-    EXPECT_EQ(folder.listing(), c.fixture ? "old.dat " : "");
+    Session s;
+    if (c.fixture) s.folder.add(c.fixture, "old.dat");
+    s.type(std::string("SI\r") + c.old_name + "\rnew.dat");
+    s.keys({KEY_PGDN});
+    EXPECT_THROW(s.run(), travi::RunError);
+    travi::close_all_channels(s.con);
+    EXPECT_EQ(s.folder.listing(), c.fixture ? "old.dat " : "");
   }
 }
 
@@ -348,7 +344,7 @@ TEST_F(DataEntry, LongDataFileNameIsCutToItsField) {
             row_of({{7, "in quale file vuoi memorizzare i nuovi valori?"}, {60, "abcdefghij"}}));
   EXPECT_EQ(cells_text(page1, 24, 1, 80), row_of({{1, "1 Home "}, {9, "2    \x18 "}, {17, "3 Enter"}, {65, "9 PgDn "}}));
   EXPECT_EQ(data_file_name, "abcdefghij");
-  EXPECT_EQ(read_file("abcdefghij"), read_file("old.dat"));
+  EXPECT_EQ(folder.read("abcdefghij"), folder.read("old.dat"));
 }
 
 }  // namespace

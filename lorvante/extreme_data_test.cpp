@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "console/channels.h"
@@ -21,16 +20,13 @@ namespace lorvante {
 namespace {
 
 std::string report_of(const SoilBeamData& data, const SoilBeamSolution& solution) {
-  const std::string path = std::filesystem::temp_directory_path() / "lorvante_extreme_report.txt";
   travi::HeadlessPlatform platform;
   travi::Console con{platform};
-  travi::open_channel(con, REPORT_CHANNEL, path, travi::Direction::output);
+  travi::open_channel(con, REPORT_CHANNEL, "report.txt", travi::Direction::output);
   write_report_heading(con, data, solution, 1);
   write_results_table(con, data, solution, 1);
   travi::close_channel(con, REPORT_CHANNEL);
-  std::string text = travi::test::read_file(path);
-  std::filesystem::remove(path);
-  return text;
+  return platform.disk.content("report.txt");
 }
 
 TEST(ExtremeData, RefusedOrReportedInNumbersAndDrawn) {

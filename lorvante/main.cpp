@@ -1,6 +1,7 @@
 // LORVANTE: beam on elastic soil by the Winkler method.
 #include <string>
 
+#include "console/platform/settings.h"
 #include "console/program.h"
 #include "lorvante/run.h"
 
@@ -19,5 +20,6 @@ std::string command_tail(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   const std::string tail = command_tail(argc, argv);
-  return travi::run_program([&](travi::Console& con) { lorvante::run_lorvante(con, tail); });
+  return travi::run_program(travi::settings_from_environment(),
+                            [&](travi::Console& con) { lorvante::run_lorvante(con, tail); });
 }

@@ -19,20 +19,18 @@ namespace {
 
 using testing::fixture_path;
 using testing::read_file;
-using testing::ScratchFolder;
 
-// The bytes of the report of `data`, written to a disk file as channel 2.
+// The bytes of the report of `data`, written to a file as channel 2.
 std::string report_bytes(const SoilBeamData& data, int unit_system) {
   SoilBeamSolution solution;
   EXPECT_EQ(solve_soil_beam(data, solution), "");
-  ScratchFolder folder;
   travi::HeadlessPlatform platform;
   travi::Console con(platform);
   travi::open_channel(con, REPORT_CHANNEL, "report.txt", travi::Direction::output);
   write_report_heading(con, data, solution, unit_system);
   write_results_table(con, data, solution, unit_system);
   travi::close_channel(con, REPORT_CHANNEL);
-  return read_file("report.txt");
+  return platform.disk.content("report.txt");
 }
 
 std::vector<std::string> lines_of(const std::string& bytes) {

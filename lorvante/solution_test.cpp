@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,8 +20,8 @@ using testing::read_file;
 using testing::ScratchFolder;
 
 struct SolutionRun {
-  ScratchFolder folder;
   travi::HeadlessPlatform platform;
+  ScratchFolder folder{platform};
   travi::Console con{platform};
   std::string data_file_name;
 
@@ -48,7 +47,7 @@ TEST(Solution, SolvesTheStoredBeamReportsAndDrawsThreeDiagrams) {
   run.folder.add("example_beam.dat", "beam.dat");
   run.solve("beam.dat", "out.txt", 1, 12, {' ', travi::KEY_ENTER, travi::KEY_PGDN});
   EXPECT_EQ(run.data_file_name, "beam.dat");
-  EXPECT_EQ(read_file("out.txt"), read_file(fixture_path("report_example_technical.txt")));
+  EXPECT_EQ(run.folder.read("out.txt"), read_file(fixture_path("report_example_technical.txt")));
   EXPECT_EQ(run.platform.graphics_frames.size(), 3u);
   EXPECT_EQ(run.platform.keys_left(), 0u);
   EXPECT_EQ(travi::display_mode(run.con), 12);
@@ -59,7 +58,7 @@ TEST(Solution, WithoutGraphicsWritesTheNoticeOnTheScreen) {
   SolutionRun run;
   run.folder.add("example_beam.dat", "beam.dat");
   run.solve("beam.dat", "out.txt", 2, 0);
-  EXPECT_EQ(read_file("out.txt"), read_file(fixture_path("report_example_international.txt")));
+  EXPECT_EQ(run.folder.read("out.txt"), read_file(fixture_path("report_example_international.txt")));
   EXPECT_EQ(run.row(1), "");
   EXPECT_EQ(run.row(2), "Impossibile visualizzare i diagrammi");
   EXPECT_TRUE(run.platform.graphics_frames.empty());
@@ -74,9 +73,9 @@ TEST(Solution, WithoutGraphicsWritesTheNoticeOnTheScreen) {
 // screen until a key.
 TEST(Solution, DegenerateBeamIsRefusedWithoutAReport) {
   SolutionRun run;
-  std::ofstream("flat.dat", std::ios::binary) << "0,.0625,300000,1\r\n1\r\n1\r\n1\r\n5,10\r\n100,0\r\n";
+  run.platform.disk.store("flat.dat", "0,.0625,300000,1\r\n1\r\n1\r\n1\r\n5,10\r\n100,0\r\n");
   run.solve("flat.dat", "out.txt", 1, 12, {'x'});
-  EXPECT_EQ(read_file("out.txt"), "");
+  EXPECT_EQ(run.folder.read("out.txt"), "");
   EXPECT_EQ(run.row(12), "Dati non validi: la larghezza della trave deve essere maggiore di zero");
   EXPECT_EQ(run.row(25), "premere un tasto per continuare");
   EXPECT_EQ(run.platform.keys_left(), 0u);

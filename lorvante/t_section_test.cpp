@@ -22,7 +22,6 @@ std::string results(const std::vector<std::string>& body) {
 }
 
 TEST(TSectionCalculator, WritesEveryCalculationOfAVisitToTheDestination) {
-  testing::ScratchFolder folder;
   travi::HeadlessPlatform platform;
   travi::Console con(platform);
   platform.type("tsez.txt\r");
@@ -46,7 +45,7 @@ TEST(TSectionCalculator, WritesEveryCalculationOfAVisitToTheDestination) {
                "       ALTEZZA ALA = 0.10 m       XG =  0.25     m ",
                "    ALTEZZA TOTALE = 0.50 m        I =  0.002083 m4", ""}) +
       results({"  AREA NULLA: RISULTATI NON DEFINITI, CONTROLLARE LE DIMENSIONI", ""});
-  EXPECT_EQ(testing::read_file("tsez.txt"), expected);
+  EXPECT_EQ(platform.disk.content("tsez.txt"), expected);
   EXPECT_EQ(platform.keys_left(), 0u);
   // One chime for x, one for PgDn, one for 7.
   ASSERT_EQ(platform.tones.size(), 6u);
@@ -56,12 +55,11 @@ TEST(TSectionCalculator, WritesEveryCalculationOfAVisitToTheDestination) {
 
 // Dimensions a float holds whose powers it does not: too large, not zero area.
 TEST(TSectionCalculator, ResultsBeyondTheFloatRangeAreSaidToBeTooLarge) {
-  testing::ScratchFolder folder;
   travi::HeadlessPlatform platform;
   travi::Console con(platform);
   platform.type("tsez.txt\r1E15\r2E15\r1E15\r3E15\rN");
   t_section_calculator(con);
-  EXPECT_EQ(testing::read_file("tsez.txt"), results({"  RISULTATI TROPPO GRANDI, CONTROLLARE LE DIMENSIONI", ""}));
+  EXPECT_EQ(platform.disk.content("tsez.txt"), results({"  RISULTATI TROPPO GRANDI, CONTROLLARE LE DIMENSIONI", ""}));
 }
 
 TEST(TSectionCalculator, ResultsOnTheScreenStandBelowTheInputs) {

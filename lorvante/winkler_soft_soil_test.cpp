@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "console/channels.h"
 #include "console/console.h"
@@ -92,9 +93,11 @@ std::array<Real, 2> free_ends(const Beam& beam) {
 }
 
 SoilBeamData soft_soil_beam() {
+  const std::string path = travi::test::fixture_path("lorvante", "soft_soil.dat").string();
   travi::HeadlessPlatform platform;
+  platform.disk.store(path, travi::test::read_file(path));
   travi::Console con(platform);
-  travi::open_channel(con, 1, travi::test::fixture_path("lorvante", "soft_soil.dat"), travi::Direction::input);
+  travi::open_channel(con, 1, path, travi::Direction::input);
   SoilBeamData data = read_beam_data(con, 1, 1);
   travi::close_channel(con, 1);
   return data;

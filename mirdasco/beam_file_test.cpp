@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
 #include "console/run_error.h"
@@ -15,10 +13,6 @@ namespace {
 
 using testing::fixture_path;
 using testing::read_file;
-
-namespace fs = std::filesystem;
-
-void put_file(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 BeamData sixteen_spans_with_commas() {
   BeamData b;
@@ -54,26 +48,27 @@ void expect_same_beam(const BeamData& a, const BeamData& b) {
   for (int j = 1; j <= n + 1; ++j) EXPECT_EQ(a.support_moment[j], b.support_moment[j]) << j;
 }
 
+// Each test works on files in memory.
 class BeamFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("mirdasco_beam_file_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+  std::string written(const std::string& name) const { return f.platform.disk.content(name); }
+  void put_file(const std::string& name, const std::string& bytes) { f.platform.disk.store(name, bytes); }
+  // A fixture copied in under its own path, for the reader given that path.
+  std::string stored_fixture(const std::string& name) {
+    put_file(fixture_path(name), read_file(fixture_path(name)));
+    return fixture_path(name);
   }
-  void TearDown() override { fs::remove_all(dir); }
-  std::string path(const std::string& name) const { return (dir / name).string(); }
 
-  fs::path dir;
   testing::ConsoleFixture f;
 };
 
 TEST_F(BeamFile, TheTwoSpanExampleIsWrittenByteForByteAndReadBack) {
-  write_beam_file(f.con, path("beam.dat"), example_beam());
-  EXPECT_EQ(read_file(path("beam.dat")), read_file(fixture_path("two_spans.dat")));
+  write_beam_file(f.con, "beam.dat", example_beam());
+  EXPECT_EQ(written("beam.dat"), read_file(fixture_path("two_spans.dat")));
 
   BeamData read;
   read.unit_system = 2;
-  read_beam_file(f.con, fixture_path("two_spans.dat"), read);
+  read_beam_file(f.con, stored_fixture("two_spans.dat"), read);
   expect_same_beam(read, example_beam());
   EXPECT_EQ(read.unit_system, 2);  // a file is read in the units of the run
   EXPECT_TRUE(f.con.channels.open.empty());
@@ -81,15 +76,15 @@ TEST_F(BeamFile, TheTwoSpanExampleIsWrittenByteForByteAndReadBack) {
 
 TEST_F(BeamFile, SixteenSpansWithCommasInTheHeadingComeBackUnchanged) {
   const BeamData beam = sixteen_spans_with_commas();
-  write_beam_file(f.con, path("long.dat") + "   ", beam);  // trailing blanks are no part of the name
-  const std::string bytes = read_file(path("long.dat"));
+  write_beam_file(f.con, "long.dat   ", beam);  // trailing blanks are no part of the name
+  const std::string bytes = written("long.dat");
   std::size_t line_ends = 0;
   for (std::size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2)) ++line_ends;
   EXPECT_EQ(line_ends, 34u);
   EXPECT_EQ(bytes.substr(0, 62), '"' + beam.heading + '"');
 
   BeamData read;
-  read_beam_file(f.con, path("long.dat"), read);
+  read_beam_file(f.con, "long.dat", read);
   expect_same_beam(read, beam);
 }
 
@@ -97,16 +92,16 @@ TEST_F(BeamFile, AOneSpanBeamHasFourLines) {
   BeamData beam = example_beam();
   beam.span_count = 1;
   beam.support_moment[2] = .5f;
-  write_beam_file(f.con, path("one.dat"), beam);
-  EXPECT_EQ(read_file(path("one.dat")), '"' + beam.heading + "\",1,300000\r\n5,30,60,0,0,2.5\r\n0\r\n.5\r\n");
+  write_beam_file(f.con, "one.dat", beam);
+  EXPECT_EQ(written("one.dat"), '"' + beam.heading + "\",1,300000\r\n5,30,60,0,0,2.5\r\n0\r\n.5\r\n");
 }
 
 TEST_F(BeamFile, ASecondWriteReplacesTheFile) {
   BeamData beam = example_beam();
-  write_beam_file(f.con, path("beam.dat"), beam);
+  write_beam_file(f.con, "beam.dat", beam);
   beam.span_count = 1;
-  write_beam_file(f.con, path("beam.dat"), beam);
-  EXPECT_EQ(read_file(path("beam.dat")), '"' + beam.heading + "\",1,300000\r\n5,30,60,0,0,2.5\r\n0\r\n-1.5\r\n");
+  write_beam_file(f.con, "beam.dat", beam);
+  EXPECT_EQ(written("beam.dat"), '"' + beam.heading + "\",1,300000\r\n5,30,60,0,0,2.5\r\n0\r\n-1.5\r\n");
 }
 
 TEST_F(BeamFile, BadFilesEndTheRun) {
@@ -120,13 +115,13 @@ TEST_F(BeamFile, BadFilesEndTheRun) {
       {"no_modulus.dat", heading + ",2\r\n"},
   };
   for (const auto& c : cases) {
-    put_file(path(c.name), c.bytes);
+    put_file(c.name, c.bytes);
     BeamData beam;
-    EXPECT_THROW(read_beam_file(f.con, path(c.name), beam), travi::RunError) << c.name;
+    EXPECT_THROW(read_beam_file(f.con, c.name, beam), travi::RunError) << c.name;
     f.con.channels.open.clear();
   }
   BeamData beam;
-  EXPECT_THROW(read_beam_file(f.con, path("missing.dat"), beam), travi::RunError);
+  EXPECT_THROW(read_beam_file(f.con, "missing.dat", beam), travi::RunError);
 }
 
 // Page 2 asks for a count it can use before the pages go on.
@@ -144,9 +139,9 @@ TEST_F(BeamFile, ACountOfNoSpansOrAFractionIsReadAsItStands) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    put_file(path(c.name), c.bytes);
+    put_file(c.name, c.bytes);
     BeamData beam;
-    read_beam_file(f.con, path(c.name), beam);
+    read_beam_file(f.con, c.name, beam);
     EXPECT_EQ(beam.span_count, c.count);
     EXPECT_EQ(beam.elastic_modulus, 300000);
     EXPECT_EQ(beam.support_moment[c.count < 0 ? 1 : static_cast<int>(c.count) + 1], c.last_moment);
@@ -160,9 +155,9 @@ TEST_F(BeamFile, AFileEditedOnLinuxIsRead) {
   for (char c : bytes) {
     if (c != '\r') lf_only += c;
   }
-  put_file(path("lf.dat"), lf_only);
+  put_file("lf.dat", lf_only);
   BeamData read;
-  read_beam_file(f.con, path("lf.dat"), read);
+  read_beam_file(f.con, "lf.dat", read);
   expect_same_beam(read, example_beam());
 }
 

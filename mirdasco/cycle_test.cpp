@@ -22,20 +22,11 @@ namespace fs = std::filesystem;
 // ESC 3 24, 80 lines of ESC K, 400 bytes and CR LF, ESC 3 36.
 constexpr std::size_t HARD_COPY_BYTES = 3 + 80 * 406 + 3;
 
-// A whole run in a folder of its own, where short file names fit page 1.
+// A whole run on files in memory, where short file names fit page 1.
 class Run : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previous = fs::current_path();
-    folder = fs::temp_directory_path() / ("mirdasco_cycle_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    fs::current_path(folder);
-  }
-  void TearDown() override {
-    fs::current_path(previous);
-    fs::remove_all(folder);
-    ::unsetenv("TRAVI_PRINTER");
-  }
+  // What the run wrote to `name` (empty when it wrote nothing there).
+  std::string written(const std::string& name) const { return f.platform.disk.content(name); }
 
   void line(const std::string& text) { f.keys(typed(text, ENTER)); }
   static std::vector<int> typed(const std::string& text, int then) {
@@ -84,8 +75,6 @@ class Run : public ::testing::Test {
     EXPECT_EQ(f.platform.keys_left(), 0u);
   }
 
-  fs::path previous;
-  fs::path folder;
   ConsoleFixture f;
   Settings seen;
 };
@@ -136,7 +125,7 @@ TEST_F(Run, ResultsToAFileAndDiagramsToTheScreen) {
   EXPECT_EQ(seen.diagram_channel, 2);
   EXPECT_EQ(seen.graphics_mode, 12);  // shown only, so not lowered to 2
   EXPECT_EQ(f.platform.graphics_frames.back().mode, 2);
-  EXPECT_EQ(read_file("report.txt"), read_file(fixture_path("report_two_spans_technical.txt")));
+  EXPECT_EQ(written("report.txt"), read_file(fixture_path("report_two_spans_technical.txt")));
   expect_ended();
 }
 
@@ -153,7 +142,6 @@ TEST_F(Run, ScreenAndScreenShareOneChannel) {
 }
 
 TEST_F(Run, PrinterAndPrinterShareTheResultsChannel) {
-  ::setenv("TRAVI_PRINTER", (folder / "printer.out").c_str(), 1);
   settings_answers("1", "prn", "PRN");
   file_questions("");
   two_span_pages();
@@ -161,7 +149,7 @@ TEST_F(Run, PrinterAndPrinterShareTheResultsChannel) {
   run_program();
   EXPECT_EQ(seen.results_destination, "PRN");
   EXPECT_EQ(seen.diagram_channel, 2);
-  const std::string printed = read_file(folder / "printer.out");
+  const std::string printed = f.platform.disk.printed;
   EXPECT_EQ(printed.substr(0, 4), "\x1bM\r\n");
   const std::string report = read_file(fixture_path("report_two_spans_technical.txt"));
   EXPECT_EQ(printed.substr(4, report.size()), report);
@@ -179,9 +167,9 @@ TEST_F(Run, DiagramsToAFileOfTheirOwnOpenChannelThree) {
   run_program();
   EXPECT_EQ(seen.diagram_channel, 3);
   EXPECT_EQ(seen.diagram_destination, "DIAGRAMS.PRN");
-  EXPECT_EQ(read_file("diagrams.prn").size(), 2 * HARD_COPY_BYTES);  // under the name as typed
-  EXPECT_EQ(read_file("REPORT.TXT"), "");
-  EXPECT_EQ(read_file("report.txt"), read_file(fixture_path("report_two_spans_technical.txt")));
+  EXPECT_EQ(written("diagrams.prn").size(), 2 * HARD_COPY_BYTES);  // under the name as typed
+  EXPECT_EQ(written("REPORT.TXT"), "");
+  EXPECT_EQ(written("report.txt"), read_file(fixture_path("report_two_spans_technical.txt")));
   expect_ended();
 }
 
@@ -194,8 +182,8 @@ TEST_F(Run, WithoutAGraphicsAdapterTheReportIsAllThereIs) {
   run_program();
   EXPECT_EQ(seen.graphics_mode, 0);
   EXPECT_TRUE(f.platform.graphics_frames.empty());
-  EXPECT_EQ(read_file("diagrams.prn"), "");
-  EXPECT_EQ(read_file("report.txt"), read_file(fixture_path("report_two_spans_technical.txt")));
+  EXPECT_EQ(written("diagrams.prn"), "");
+  EXPECT_EQ(written("report.txt"), read_file(fixture_path("report_two_spans_technical.txt")));
   // The notice is shown before the screen is cleared for the repeat question.
   const auto shown = std::find_if(f.platform.shown_screens.begin(), f.platform.shown_screens.end(),
                                   [](const travi::Screen& s) {
@@ -217,7 +205,7 @@ TEST_F(Run, WithoutModeTwoTheCopyIsRefusedOnTheScreen) {
   line("no");
   run_program();
   EXPECT_EQ(seen.graphics_mode, 12);
-  EXPECT_EQ(read_file("diagrams.prn"), "");
+  EXPECT_EQ(written("diagrams.prn"), "");
   ASSERT_GE(f.platform.graphics_frames.size(), 2u);
   for (const auto& frame : f.platform.graphics_frames) EXPECT_EQ(frame.mode, 12);
   EXPECT_DOUBLE_EQ(f.platform.elapsed, 2 * DIAGRAM_PAUSE_SECONDS);
@@ -232,7 +220,7 @@ TEST_F(Run, AModeThreeAdapterKeepsItsModeAndMakesNoCopy) {
   line("no");
   run_program();
   EXPECT_EQ(seen.graphics_mode, 3);
-  EXPECT_EQ(read_file("diagrams.prn"), "");
+  EXPECT_EQ(written("diagrams.prn"), "");
   expect_ended();
 }
 
@@ -247,10 +235,10 @@ TEST_F(Run, ARepeatStartsAtPageTwoAndSavesTheChangedData) {
   f.keys({PGDN, PGDN, PGDN});
   line("S");
   run_program();
-  const std::string data = read_file("trave.dat");
+  const std::string data = written("trave.dat");
   EXPECT_EQ(data.substr(62, 11), ",2,250000\r\n");
   EXPECT_EQ(data.substr(73), "5,30,50,0,0,2\r\n5,30,50,0,0,2\r\n0\r\n0\r\n0\r\n");
-  const std::string report = read_file("report.txt");
+  const std::string report = written("report.txt");
   const std::string one = read_file(fixture_path("report_two_spans_technical.txt"));
   EXPECT_EQ(report.substr(0, one.size()), one);  // the second report follows the first
   EXPECT_GT(report.size(), one.size() + one.size() / 2);
@@ -268,7 +256,7 @@ TEST_F(Run, DataThatCannotBeSolvedIsNamedInsteadOfReported) {
   f.keys({PGDN, PGDN});
   line("no");
   run_program();
-  EXPECT_EQ(read_file("report.txt"), "");
+  EXPECT_EQ(written("report.txt"), "");
   expect_ended();
 }
 

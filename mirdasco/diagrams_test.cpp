@@ -278,27 +278,17 @@ TEST(DrawDiagrams, TwoSpansByHand) {
   EXPECT_TRUE(lit_near(shear, v.px(10), v.py(-3.75)));
 }
 
-class HardCopyTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("mirdasco_diagrams_" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-  std::string path(const char* name) const { return (folder_ / name).string(); }
-
-  fs::path folder_;
-};
+class HardCopyTest : public ::testing::Test {};
 
 // Results and diagrams to the same file: both copies follow the report on
 // channel 2, at once, with no pause, each the copy of the diagram as drawn.
 TEST_F(HardCopyTest, BothCopiesFollowOnTheResultsChannel) {
   const BeamData beam = equal_spans(2, 5, 2);
   Drawing run;
-  travi::open_channel(run.con, 2, path("RISULT.TXT"), travi::Direction::output);
+  travi::open_channel(run.con, 2, "RISULT.TXT", travi::Direction::output);
   travi::print_to(run.con, 2, {"FINE RISULTATI"}, true);
   ASSERT_TRUE(travi::set_display_mode(run.con, 2));
-  draw_diagrams(run.con, beam, solved(beam), 2, path("RISULT.TXT"), 2);
+  draw_diagrams(run.con, beam, solved(beam), 2, "RISULT.TXT", 2);
   travi::close_channel(run.con, 2);
 
   ASSERT_EQ(run.frames().size(), 2u);
@@ -310,7 +300,7 @@ TEST_F(HardCopyTest, BothCopiesFollowOnTheResultsChannel) {
   EXPECT_EQ(shear, copy_of(run.frames()[1]));
   EXPECT_EQ(pbm_of(run.frames()[0]), read_file(fixture_path("two_spans_moment.pbm")));
   EXPECT_EQ(pbm_of(run.frames()[1]), read_file(fixture_path("two_spans_shear.pbm")));
-  EXPECT_TRUE(read_file(path("RISULT.TXT")) == "FINE RISULTATI\r\n" + moment + shear);
+  EXPECT_TRUE(run.platform.disk.content("RISULT.TXT") == "FINE RISULTATI\r\n" + moment + shear);
   EXPECT_EQ(run.platform.elapsed, 0);
   EXPECT_EQ(travi::display_mode(run.con), 0);
 }
@@ -320,15 +310,15 @@ TEST_F(HardCopyTest, BothCopiesFollowOnTheResultsChannel) {
 TEST_F(HardCopyTest, SeparateDiagramChannel) {
   const BeamData beam = equal_spans(2, 5, 2);
   Drawing run;
-  travi::open_channel(run.con, 2, path("RISULT.TXT"), travi::Direction::output);
-  travi::open_channel(run.con, 3, path("DIAGR.PRN"), travi::Direction::output);
+  travi::open_channel(run.con, 2, "RISULT.TXT", travi::Direction::output);
+  travi::open_channel(run.con, 3, "DIAGR.PRN", travi::Direction::output);
   travi::print_to(run.con, 2, {"FINE RISULTATI"}, true);
   ASSERT_TRUE(travi::set_display_mode(run.con, 2));
   draw_diagrams(run.con, beam, solved(beam), 2, "DIAGR.PRN", 3);
   travi::close_channel(run.con, 3);
   travi::close_channel(run.con, 2);
-  EXPECT_EQ(read_file(path("RISULT.TXT")), "FINE RISULTATI\r\n");
-  EXPECT_TRUE(read_file(path("DIAGR.PRN")) ==
+  EXPECT_EQ(run.platform.disk.content("RISULT.TXT"), "FINE RISULTATI\r\n");
+  EXPECT_TRUE(run.platform.disk.content("DIAGR.PRN") ==
               read_file(fixture_path("two_spans_moment.prn")) + read_file(fixture_path("two_spans_shear.prn")));
 }
 
@@ -337,11 +327,11 @@ TEST_F(HardCopyTest, SeparateDiagramChannel) {
 TEST_F(HardCopyTest, ScreenOnlyPausesAfterEachDiagram) {
   const BeamData beam = equal_spans(2, 5, 2);
   Drawing run;
-  travi::open_channel(run.con, 2, path("RISULT.TXT"), travi::Direction::output);
+  travi::open_channel(run.con, 2, "RISULT.TXT", travi::Direction::output);
   ASSERT_TRUE(travi::set_display_mode(run.con, 12));
   draw_diagrams(run.con, beam, solved(beam), 12, "CON", 2);
   travi::close_channel(run.con, 2);
-  EXPECT_EQ(read_file(path("RISULT.TXT")), "");
+  EXPECT_EQ(run.platform.disk.content("RISULT.TXT"), "");
   ASSERT_EQ(run.frames().size(), 2u);
   EXPECT_EQ(pbm_of(run.frames()[0]), read_file(fixture_path("two_spans_moment.pbm")));
   EXPECT_EQ(pbm_of(run.frames()[1]), read_file(fixture_path("two_spans_shear.pbm")));
@@ -356,11 +346,11 @@ TEST_F(HardCopyTest, ModeThreeRefusesTheCopy) {
   const BeamData beam = equal_spans(2, 5, 2);
   Drawing run;
   run.platform.accept_modes({3});
-  travi::open_channel(run.con, 3, path("DIAGR.PRN"), travi::Direction::output);
+  travi::open_channel(run.con, 3, "DIAGR.PRN", travi::Direction::output);
   ASSERT_TRUE(travi::set_display_mode(run.con, 3));
   draw_diagrams(run.con, beam, solved(beam), 3, "DIAGR.PRN", 3);
   travi::close_channel(run.con, 3);
-  EXPECT_EQ(read_file(path("DIAGR.PRN")), "");
+  EXPECT_EQ(run.platform.disk.content("DIAGR.PRN"), "");
 
   // Each diagram is shown, then again with the message over it.
   ASSERT_EQ(run.frames().size(), 4u);

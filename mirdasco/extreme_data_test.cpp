@@ -3,7 +3,6 @@
 // numbers and diagrams that are drawn and end.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "console/channels.h"
@@ -20,16 +19,13 @@ namespace mirdasco {
 namespace {
 
 std::string report_of(const BeamData& beam, const BeamResults& results) {
-  const std::string path = std::filesystem::temp_directory_path() / "mirdasco_extreme_report.txt";
   travi::HeadlessPlatform platform;
   travi::Console con{platform};
-  travi::open_channel(con, REPORT_CHANNEL, path, travi::Direction::output);
+  travi::open_channel(con, REPORT_CHANNEL, "RISULT.TXT", travi::Direction::output);
   write_report_data(con, beam, results, "RISULT.TXT");
   write_report_results(con, beam, results);
   travi::close_channel(con, REPORT_CHANNEL);
-  std::string text = travi::test::read_file(path);
-  std::filesystem::remove(path);
-  return text;
+  return platform.disk.content("RISULT.TXT");
 }
 
 TEST(ExtremeData, NamedAsAProblemOrReportedInNumbersAndDrawn) {

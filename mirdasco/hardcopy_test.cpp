@@ -56,9 +56,6 @@ std::string expected_pattern_copy() {
 
 class HardcopyTest : public ::testing::Test {
  protected:
-  void SetUp() override { out_ = fs::temp_directory_path() / ("mirdasco_hardcopy_" + std::to_string(::getpid())); }
-  void TearDown() override { fs::remove(out_); }
-
   std::string copy(int display_mode, int graphics_mode, int density) {
     travi::HeadlessPlatform platform;
     travi::Console con(platform);
@@ -66,13 +63,11 @@ class HardcopyTest : public ::testing::Test {
       EXPECT_TRUE(travi::set_display_mode(con, display_mode));
       draw_pattern(con.surface.frame);
     }
-    travi::open_channel(con, DIAGRAM_CHANNEL, out_.string(), travi::Direction::output);
+    travi::open_channel(con, DIAGRAM_CHANNEL, "copy.prn", travi::Direction::output);
     hardcopy_screen(con, graphics_mode, density, DIAGRAM_CHANNEL);
     travi::close_channel(con, DIAGRAM_CHANNEL);
-    return read_file(out_);
+    return platform.disk.content("copy.prn");
   }
-
-  fs::path out_;
 };
 
 TEST_F(HardcopyTest, ModeTwoScreenAsBitImage) {

@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
+#include <iterator>
 
 #include "console/screen.h"
 #include "mirdasco/test_support.h"
@@ -159,28 +157,9 @@ TEST_F(Pages, PageOneStartsBlankAndResetsTheProgress) {
   EXPECT_EQ(beam.elastic_modulus, 0);  // never visited, read back blank
 }
 
-// Runs a test in a folder of its own, where a short file name fits the
-// 10 cells of page 1.
-class InFolder {
- public:
-  InFolder() : previous_(std::filesystem::current_path()) {
-    folder_ = std::filesystem::temp_directory_path() / ("mirdasco_pages_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder_);
-    std::filesystem::current_path(folder_);
-  }
-  ~InFolder() {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder_);
-  }
-
- private:
-  std::filesystem::path previous_;
-  std::filesystem::path folder_;
-};
-
 TEST_F(Pages, ALoadedFileShowsOnEveryPageAtOnce) {
-  InFolder folder;
-  std::filesystem::copy_file(fixture_path("two_spans.dat"), "due.dat");
+  std::ifstream stored(fixture_path("two_spans.dat"), std::ios::binary);
+  f.platform.disk.store("due.dat", std::string(std::istreambuf_iterator<char>(stored), {}));
   beam.unit_system = 1;
   f.keys(typed("si", ENTER));
   f.keys(typed("due.dat", ENTER));
@@ -218,8 +197,7 @@ TEST_F(Pages, ALoadedFileShowsOnEveryPageAtOnce) {
 }
 
 TEST_F(Pages, ALoadedCountOfNoSpansIsCorrectedOnPageTwo) {
-  InFolder folder;
-  std::ofstream("zero.dat", std::ios::binary) << '"' << std::string(60, ' ') << "\",0,300000\r\n0\r\n";
+  f.platform.disk.store("zero.dat", '"' + std::string(60, ' ') + "\",0,300000\r\n0\r\n");
   f.keys(typed("si", ENTER));
   f.keys(typed("zero.dat", ENTER));
   f.keys(typed("no", PGDN));

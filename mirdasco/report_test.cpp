@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-
-#include <unistd.h>
 
 #include "console/console.h"
 #include "console/platform/headless.h"
@@ -23,26 +20,13 @@ namespace fs = std::filesystem;
 
 class ReportTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("mirdasco_report_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    ::unsetenv("TRAVI_PRINTER");
-    fs::remove_all(dir_);
-  }
-
-  // The bytes of `cycles` reports of `beam` sent to `destination`; a
-  // printer is a file under the test's folder.
+  // The bytes of `cycles` reports of `beam` sent to `destination`, on a
+  // fresh printer or file.
   std::string report(const BeamData& beam, const std::string& destination, int cycles = 1) {
-    // A printer keeps what it was sent: every report goes to a fresh one.
-    const fs::path printed = dir_ / ("printer" + std::to_string(++printers_) + ".out");
-    ::setenv("TRAVI_PRINTER", printed.c_str(), 1);
     const bool printer = destination == "PRN" || destination == "LPT1";
-    const fs::path out = printer ? printed : dir_ / destination;
     travi::HeadlessPlatform platform;
     travi::Console con(platform);
-    travi::open_channel(con, REPORT_CHANNEL, printer ? destination : out.string(), travi::Direction::output);
+    travi::open_channel(con, REPORT_CHANNEL, destination, travi::Direction::output);
     for (int cycle = 0; cycle < cycles; ++cycle) {
       BeamResults results;
       solve_beam(beam, results);
@@ -51,12 +35,10 @@ class ReportTest : public ::testing::Test {
     }
     printer_width_ = con.channels.printer_width;
     travi::close_channel(con, REPORT_CHANNEL);
-    return read_file(out);
+    return printer ? platform.disk.printed : platform.disk.content(destination);
   }
 
-  fs::path dir_;
   int printer_width_ = 0;
-  int printers_ = 0;
 };
 
 TEST_F(ReportTest, MatchesFixturesByteForByte) {

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/platform/cp437.h"
+#include "console/model/cp437.h"
 #include "console/platform/headless.h"
 #include "console/screen.h"
 

@@ -22,7 +22,7 @@ std::vector<std::string> mark_values(const Diagram& d) {
 TEST(Diagrams, LorvanteValuesAtTheColumns) {
   Scratch scratch;
   store("beam.dat", lorvante::example_beam(1));
-  HeadlessPlatform platform;
+  BatchPlatform platform(Settings{}, stdout, false);
   Console con(platform);
   const auto diagrams = lorvante::beam_diagrams(lorvante::read_and_solve(con, "beam.dat", 1));
   ASSERT_EQ(diagrams.size(), 3u);
@@ -46,7 +46,7 @@ TEST(Diagrams, LorvanteValuesAtTheColumns) {
 TEST(Diagrams, MirdascoValuesAtTheSupports) {
   Scratch scratch;
   store("beam.dat", two_spans(1));
-  HeadlessPlatform platform;
+  BatchPlatform platform(Settings{}, stdout, false);
   Console con(platform);
   const auto diagrams = mirdasco::beam_diagrams(mirdasco::read_and_solve(con, "beam.dat", 1));
   ASSERT_EQ(diagrams.size(), 2u);
@@ -140,7 +140,7 @@ Picture read_png(const std::string& path) {
 
 TEST(Diagrams, PngPictureOfTheDrawingSurface) {
   Scratch scratch;
-  HeadlessPlatform platform;
+  BatchPlatform platform(Settings{}, stdout, false);
   Console con(platform);
   write_diagram_png(con, small_diagram(), "d.png");
   EXPECT_EQ(display_mode(con), 0);

@@ -23,7 +23,7 @@ TEST(Equilibrium, SoilReactionBalancesEveryLorvanteFixtureBeam) {
   for (const LorvanteFixture& f : lorvante_fixtures()) {
     Scratch scratch;
     store("beam.dat", f.beam);
-    HeadlessPlatform platform;
+    BatchPlatform platform(Settings{}, stdout, false);
     Console con(platform);
     const auto beam = lorvante::read_and_solve(con, "beam.dat", f.unit_system);
     const auto checks = lorvante::soil_equilibrium(beam);
@@ -42,7 +42,7 @@ TEST(Equilibrium, SupportReactionsBalanceEveryMirdascoFixtureBeam) {
   for (const MirdascoFixture& f : mirdasco_fixtures()) {
     Scratch scratch;
     store("beam.dat", f.beam);
-    HeadlessPlatform platform;
+    BatchPlatform platform(Settings{}, stdout, false);
     Console con(platform);
     const auto solved = mirdasco::read_and_solve(con, "beam.dat", f.beam.unit_system);
     expect_balanced(mirdasco::support_equilibrium(solved), f.fixture);
@@ -54,7 +54,7 @@ TEST(Equilibrium, SupportReactionsBalanceEveryMirdascoFixtureBeam) {
 TEST(Equilibrium, TwoEqualSpansGiveTheKnownReactions) {
   Scratch scratch;
   store("beam.dat", two_spans(1));
-  HeadlessPlatform platform;
+  BatchPlatform platform(Settings{}, stdout, false);
   Console con(platform);
   const auto reactions = mirdasco::support_reactions(mirdasco::read_and_solve(con, "beam.dat", 1));
   EXPECT_NEAR(reactions[1], 3.75, 1e-4);
@@ -79,7 +79,7 @@ TEST(Equilibrium, ABeamTooLongToIntegrateIsRefused) {
     beam.segment_length[1] = c.segment_length;
     beam.inertia = c.inertia;
     store("beam.dat", beam);
-    HeadlessPlatform platform;
+    BatchPlatform platform(Settings{}, stdout, false);
     Console con(platform);
     const auto solved = lorvante::read_and_solve(con, "beam.dat", 2);
     try {
@@ -96,7 +96,7 @@ TEST(Equilibrium, WrongSolutionsFailTheCheck) {
   Scratch scratch;
   store("soil.dat", lorvante::example_beam(1));
   store("spans.dat", two_spans(1));
-  HeadlessPlatform platform;
+  BatchPlatform platform(Settings{}, stdout, false);
   Console con(platform);
 
   auto soil = lorvante::read_and_solve(con, "soil.dat", 1);

@@ -26,7 +26,7 @@ TEST(Examples, LorvanteFilesAreTheWritersOwn) {
     const std::string stored = example(c.file);
     ASSERT_FALSE(stored.empty()) << c.file;
     EXPECT_EQ(read_file("beam.dat"), stored) << c.file;
-    HeadlessPlatform platform;
+    BatchPlatform platform(Settings{}, stdout, false);
     Console con(platform);
     EXPECT_TRUE(all_hold(lorvante::soil_equilibrium(lorvante::read_and_solve(con, "beam.dat", c.unit_system))))
         << c.file;
@@ -44,7 +44,7 @@ TEST(Examples, MirdascoFilesAreTheWritersOwn) {
     const std::string stored = example(c.file);
     ASSERT_FALSE(stored.empty()) << c.file;
     EXPECT_EQ(read_file("beam.dat"), stored) << c.file;
-    HeadlessPlatform platform;
+    BatchPlatform platform(Settings{}, stdout, false);
     Console con(platform);
     EXPECT_TRUE(
         all_hold(mirdasco::support_equilibrium(mirdasco::read_and_solve(con, "beam.dat", c.beam.unit_system))))
@@ -56,7 +56,7 @@ TEST(Examples, MirdascoFilesAreTheWritersOwn) {
 TEST(Examples, TwoColumnExampleGivesItsKnownResults) {
   Scratch scratch;
   store("beam.dat", lorvante::example_beam(1));
-  HeadlessPlatform platform;
+  BatchPlatform platform(Settings{}, stdout, false);
   Console con(platform);
   const auto beam = lorvante::read_and_solve(con, "beam.dat", 1);
   EXPECT_NEAR(beam.solution.lambda, 0.3162f, 5e-5);

@@ -36,7 +36,7 @@ float as_float(const std::string& text) { return std::stof(text); }
 TEST(Exports, LorvanteResultsReadBackExactly) {
   Scratch scratch;
   store("beam.dat", lorvante::fifteen_column_beam());
-  HeadlessPlatform platform;
+  BatchPlatform platform(Settings{}, stdout, false);
   Console con(platform);
   const auto beam = lorvante::read_and_solve(con, "beam.dat", 2);
   const lorvante::SoilBeamSolution& s = beam.solution;
@@ -82,7 +82,7 @@ TEST(Exports, LorvanteResultsReadBackExactly) {
 TEST(Exports, MirdascoResultsWithTheReactions) {
   Scratch scratch;
   store("beam.dat", sixteen_spans());
-  HeadlessPlatform platform;
+  BatchPlatform platform(Settings{}, stdout, false);
   Console con(platform);
   const auto solved = mirdasco::read_and_solve(con, "beam.dat", 1);
 

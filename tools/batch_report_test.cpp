@@ -18,6 +18,7 @@ std::string units_argument(int unit_system) { return unit_system == 1 ? "1" : "2
 // of the pictures.
 std::string interactive_report(const std::string& data_file, const std::string& destination, int unit_system) {
   lorvante::testing::PagePlatform platform;
+  platform.disk.store(data_file, read_file(data_file));
   Console con(platform);
   platform.type(data_file);
   platform.push_key(KEY_ENTER);
@@ -25,7 +26,7 @@ std::string interactive_report(const std::string& data_file, const std::string& 
   platform.push_key(KEY_ENTER);
   std::string name;
   lorvante::run_solution(con, unit_system, 0, name);
-  return read_file(destination);
+  return platform.disk.content(destination);
 }
 
 TEST(BatchReport, LorvanteMatchesTheFixturesAndMenuChoiceThree) {
@@ -58,9 +59,10 @@ TEST(BatchReport, MirdascoMatchesTheFixturesOnFilesAndThePrinter) {
     const std::string units = units_argument(f.beam.unit_system);
     const std::string destination = f.destination;
     const bool printer = destination == "PRN";
-    if (printer) ::setenv("TRAVI_PRINTER", (scratch.path() / "printer.out").c_str(), 1);
+    Settings settings;
+    if (printer) settings.printer = (scratch.path() / "printer.out").string();
 
-    const ToolRun run = run_tool(mirdasco_tool(), {"-o", destination, "--units", units, "beam.dat"});
+    const ToolRun run = run_tool(mirdasco_tool(), {"-o", destination, "--units", units, "beam.dat"}, settings);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(read_file(printer ? "printer.out" : destination), expected) << f.fixture;
 

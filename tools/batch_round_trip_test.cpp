@@ -124,7 +124,7 @@ TEST(DataFileRoundTrip, LorvanteBeamsReadBackByTheProgramAndTheTool) {
     const lorvante::SoilBeamData beam = random_soil_beam(r);
     store("beam.dat", beam);
 
-    HeadlessPlatform platform;
+    BatchPlatform platform(Settings{}, stdout, false);
     Console con(platform);
     open_channel(con, 1, "beam.dat", Direction::input);
     expect_same_soil_beam(lorvante::read_beam_data(con, 1, 2), beam);
@@ -177,7 +177,7 @@ TEST(DataFileRoundTrip, MirdascoBeamsReadBackByTheProgramAndTheTool) {
     const mirdasco::BeamData beam = random_continuous_beam(r);
     store("beam.dat", beam);
 
-    HeadlessPlatform platform;
+    BatchPlatform platform(Settings{}, stdout, false);
     Console con(platform);
     mirdasco::BeamData back;
     mirdasco::read_beam_file(con, "beam.dat", back);

@@ -13,7 +13,8 @@
 
 #include "console/channels.h"
 #include "console/console.h"
-#include "console/platform/headless.h"
+#include "console/platform/batch.h"
+#include "console/platform/settings.h"
 #include "lorvante/beam_file.h"
 #include "lorvante/winkler_test_beams.h"
 #include "mirdasco/beam_data.h"
@@ -38,7 +39,6 @@ class Scratch {
     std::filesystem::current_path(path_);
   }
   ~Scratch() {
-    ::unsetenv("TRAVI_PRINTER");
     std::filesystem::current_path(previous_);
     std::filesystem::remove_all(path_);
   }
@@ -52,7 +52,7 @@ class Scratch {
 };
 
 inline void store(const std::string& name, const lorvante::SoilBeamData& beam) {
-  HeadlessPlatform platform;
+  BatchPlatform platform(Settings{}, stdout, false);
   Console con(platform);
   open_channel(con, 1, name, Direction::output);
   lorvante::write_beam_data(con, 1, beam);
@@ -60,7 +60,7 @@ inline void store(const std::string& name, const lorvante::SoilBeamData& beam) {
 }
 
 inline void store(const std::string& name, const mirdasco::BeamData& beam) {
-  HeadlessPlatform platform;
+  BatchPlatform platform(Settings{}, stdout, false);
   Console con(platform);
   mirdasco::write_beam_file(con, name, beam);
 }
@@ -79,10 +79,11 @@ inline std::string drained(std::FILE* file) {
   return bytes;
 }
 
-inline ToolRun run_tool(const BatchTool& tool, const std::vector<std::string>& arguments) {
+inline ToolRun run_tool(const BatchTool& tool, const std::vector<std::string>& arguments,
+                        const Settings& settings = {}) {
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
-  const int status = run_batch(tool, arguments, out, err);
+  const int status = run_batch(tool, settings, arguments, out, err);
   return {status, drained(out), drained(err)};
 }
 

@@ -7,7 +7,7 @@
 #include "console/console.h"
 #include "console/graphics.h"
 #include "console/run_error.h"
-#include "console/snapshot.h"
+#include "tools/png_file.h"
 #include "tools/diagram.h"
 
 namespace travi {

@@ -4,7 +4,7 @@
 // whose data-text holds it.
 #include <string>
 
-#include "console/platform/cp437.h"
+#include "console/model/cp437.h"
 #include "tools/diagram.h"
 #include "tools/travi/drawing_output.h"
 #include "tools/travi/drawing_plot.h"

@@ -5,11 +5,11 @@
 #include <optional>
 
 #include "console/run_error.h"
-#include "console/snapshot.h"
 #include "tools/escp_render.h"
 #include "tools/escp_render_files.h"
 #include "tools/escp_render_pdf.h"
 #include "tools/escp_render_spool.h"
+#include "tools/png_file.h"
 
 namespace travi::escp {
 namespace {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "console/platform/cp437.h"
+#include "console/model/cp437.h"
 
 namespace travi::escp {
 namespace {

@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "console/platform/cp437.h"
+#include "console/model/cp437.h"
 #include "tools/escp_render.h"
 #include "tools/escp_render_test_support.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "console/platform/cp437.h"
+#include "console/model/cp437.h"
 
 namespace travi {
 namespace {

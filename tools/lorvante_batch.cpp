@@ -36,29 +36,26 @@ SolvedSoilBeam read_and_solve(travi::Console& con, const std::string& data_file,
   return beam;
 }
 
-std::string batch_report(travi::Console& con, const SolvedSoilBeam& beam) {
-  return travi::captured_output(con, REPORT_CHANNEL, [&] {
+void write_batch_report(travi::Console& con, const SolvedSoilBeam& beam, const std::string& destination) {
+  travi::write_to(con, REPORT_CHANNEL, destination, [&] {
     write_report_heading(con, beam.data, beam.solution, beam.unit_system);
     write_results_table(con, beam.data, beam.solution, beam.unit_system);
   });
 }
 
-void solve_batch(travi::Console& con, const travi::BatchOptions& options, std::FILE* standard_output) {
+void solve_batch(travi::Console& con, const travi::BatchOptions& options) {
   const SolvedSoilBeam beam = read_and_solve(con, options.data_file, options.unit_system);
-  std::string output;
   switch (options.format) {
     case travi::OutputFormat::report:
-      output = batch_report(con, beam);
+      write_batch_report(con, beam, options.destination);
       break;
     case travi::OutputFormat::csv:
-      output = results_csv(beam, checked(beam));
+      travi::deliver(con, REPORT_CHANNEL, options.destination, results_csv(beam, checked(beam)));
       break;
     case travi::OutputFormat::json:
-      output = results_json(beam, checked(beam));
+      travi::deliver(con, REPORT_CHANNEL, options.destination, results_json(beam, checked(beam)));
       break;
   }
-  travi::deliver(con, REPORT_CHANNEL, options.destination, output, standard_output,
-                 options.format == travi::OutputFormat::report);
   travi::write_diagram_files(con, beam_diagrams(beam), options.png_prefix, options.svg_prefix);
 }
 

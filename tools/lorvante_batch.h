@@ -30,8 +30,9 @@ struct SolvedSoilBeam {
 // and a beam the solver refuses are RunErrors naming the file.
 SolvedSoilBeam read_and_solve(travi::Console& con, const std::string& data_file, int unit_system);
 
-// The report bytes, as menu choice 3 writes them to a file.
-std::string batch_report(travi::Console& con, const SolvedSoilBeam& beam);
+// The report, as menu choice 3 writes it, to `destination` (see
+// travi::write_to).
+void write_batch_report(travi::Console& con, const SolvedSoilBeam& beam, const std::string& destination);
 
 // Soil reaction integrated over the beam against the uniform load and the
 // column forces, and their moments about the left end. A beam whose soil
@@ -46,6 +47,6 @@ std::string results_json(const SolvedSoilBeam& beam, const std::vector<travi::Eq
 std::vector<travi::Diagram> beam_diagrams(const SolvedSoilBeam& beam);
 
 // The whole run of lorvante_solve.
-void solve_batch(travi::Console& con, const travi::BatchOptions& options, std::FILE* standard_output);
+void solve_batch(travi::Console& con, const travi::BatchOptions& options);
 
 }  // namespace lorvante

@@ -34,8 +34,8 @@ SolvedBeam read_and_solve(travi::Console& con, const std::string& data_file, int
   return solved;
 }
 
-std::string batch_report(travi::Console& con, const SolvedBeam& solved, const std::string& destination) {
-  return travi::captured_output(con, REPORT_CHANNEL, [&] {
+void write_batch_report(travi::Console& con, const SolvedBeam& solved, const std::string& destination) {
+  travi::write_to(con, REPORT_CHANNEL, destination, [&] {
     write_report_data(con, solved.beam, solved.results, travi::upper_case(destination));
     write_report_results(con, solved.beam, solved.results);
   });
@@ -52,22 +52,19 @@ std::array<SpanPoint, 6> report_points(const SolvedBeam& solved, int span) {
   return points;
 }
 
-void solve_batch(travi::Console& con, const travi::BatchOptions& options, std::FILE* standard_output) {
+void solve_batch(travi::Console& con, const travi::BatchOptions& options) {
   const SolvedBeam solved = read_and_solve(con, options.data_file, options.unit_system);
-  std::string output;
   switch (options.format) {
     case travi::OutputFormat::report:
-      output = batch_report(con, solved, options.destination);
+      write_batch_report(con, solved, options.destination);
       break;
     case travi::OutputFormat::csv:
-      output = results_csv(solved, checked(solved));
+      travi::deliver(con, REPORT_CHANNEL, options.destination, results_csv(solved, checked(solved)));
       break;
     case travi::OutputFormat::json:
-      output = results_json(solved, checked(solved));
+      travi::deliver(con, REPORT_CHANNEL, options.destination, results_json(solved, checked(solved)));
       break;
   }
-  travi::deliver(con, REPORT_CHANNEL, options.destination, output, standard_output,
-                 options.format == travi::OutputFormat::report);
   travi::write_diagram_files(con, beam_diagrams(solved), options.png_prefix, options.svg_prefix);
 }
 

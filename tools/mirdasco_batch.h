@@ -30,9 +30,9 @@ struct SolvedBeam {
 // file.
 SolvedBeam read_and_solve(travi::Console& con, const std::string& data_file, int unit_system);
 
-// The report bytes as the calculation cycle writes them to
-// `destination`: the printer set-up only for "PRN" and "LPT1".
-std::string batch_report(travi::Console& con, const SolvedBeam& solved, const std::string& destination);
+// The report as the calculation cycle writes it, to `destination` (see
+// travi::write_to): the printer set-up only for "PRN" and "LPT1".
+void write_batch_report(travi::Console& con, const SolvedBeam& solved, const std::string& destination);
 
 // The support reactions, from the jumps of the shear: [1..n+1], upward.
 std::array<float, MAX_SPANS + 2> support_reactions(const SolvedBeam& solved);
@@ -56,6 +56,6 @@ std::string results_json(const SolvedBeam& solved, const std::vector<travi::Equi
 std::vector<travi::Diagram> beam_diagrams(const SolvedBeam& solved);
 
 // The whole run of mirdasco_solve.
-void solve_batch(travi::Console& con, const travi::BatchOptions& options, std::FILE* standard_output);
+void solve_batch(travi::Console& con, const travi::BatchOptions& options);
 
 }  // namespace mirdasco

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "console/platform/settings.h"
 #include "tools/batch_run.h"
 #include "tools/mirdasco_batch.h"
 
@@ -17,5 +18,6 @@ int main(int argc, char** argv) {
   // A write past the file-size limit then fails with EFBIG and is reported
   // like a full disk, instead of killing the tool with a file cut short.
   std::signal(SIGXFSZ, SIG_IGN);
-  return travi::run_batch(tool, std::vector<std::string>(argv + 1, argv + argc), stdout, stderr);
+  return travi::run_batch(tool, travi::settings_from_environment(), std::vector<std::string>(argv + 1, argv + argc),
+                          stdout, stderr);
 }

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "console/platform/cp437.h"
+#include "console/model/cp437.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The headless backend for tests: keys from a script, a virtual clock that
-// moves only while the program waits, and everything shown kept for
-// inspection.
+// moves only while the program waits, files in memory, and everything
+// shown kept for inspection.
 #pragma once
 
 #include <deque>
@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "console/graphics.h"
+#include "console/model/frame.h"
+#include "console/model/text_screen.h"
+#include "console/platform/memory_files.h"
 #include "console/platform/platform.h"
-#include "console/screen.h"
 
 namespace travi {
 
@@ -46,7 +47,12 @@ class HeadlessPlatform : public Platform {
   void sleep(double seconds) override;
   void tone(double hertz, double seconds) override;
   bool accepts_display_mode(int mode) override;
+  Files& files() override { return disk; }
+  std::optional<OutputId> standard_output() override { return std::nullopt; }
   void restore() override { restored = true; }
+
+  // The files the run reads and writes, and its printer.
+  MemoryFiles disk;
 
   // Inspection.
   std::vector<Tone> tones;

@@ -2,8 +2,8 @@
 
 #include <span>
 
-#include "console/keyboard.h"
-#include "console/platform/cp437.h"
+#include "console/model/key_codes.h"
+#include "console/model/cp437.h"
 
 namespace travi {
 namespace {

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/palette.h"
-#include "console/platform/cp437.h"
+#include "console/model/palette.h"
+#include "console/model/cp437.h"
 
 namespace travi {
 namespace {

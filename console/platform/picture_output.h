@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "console/graphics.h"
+#include "console/model/frame.h"
 
 namespace travi {
 

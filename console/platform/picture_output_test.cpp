@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/palette.h"
+#include "console/model/palette.h"
 #include "console/platform/headless.h"
 #include "console/screen.h"
 

@@ -1,10 +1,13 @@
 // The one seam between the programs and the operating system. The real
-// terminal backend and the headless test backend implement it; nothing
-// else in the project has virtual functions.
+// terminal backend, the batch backend and the headless test backend
+// implement it; with its Files it is the only interface in the project
+// with virtual functions.
 #pragma once
 
 #include <optional>
 #include <string>
+
+#include "console/platform/files.h"
 
 namespace travi {
 
@@ -36,6 +39,12 @@ class Platform {
 
   // Whether the display accepts this graphics mode (2, 3, 8, 11, 12).
   virtual bool accepts_display_mode(int mode) = 0;
+
+  // The files and the printer the channels write and read.
+  virtual Files& files() = 0;
+  // Where "CON" goes when no screen shows it: the standard output of the
+  // batch tools, an output of files(). Empty where "CON" is the text screen.
+  virtual std::optional<OutputId> standard_output() = 0;
 
   // Leaves the terminal as it was found, the last screen still visible.
   virtual void restore() = 0;

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -150,10 +149,9 @@ std::string wait_for_command(int pid) {
 
 }  // namespace
 
-PrinterStream open_printer(const std::string& channel_name) {
-  const char* setting = std::getenv("TRAVI_PRINTER");
-  if (setting == nullptr || *setting == '\0') return open_default_device(channel_name);
-  if (setting[0] == '|') return start_command(setting + 1);
+PrinterStream open_printer(const std::string& setting, const std::string& channel_name) {
+  if (setting.empty()) return open_default_device(channel_name);
+  if (setting[0] == '|') return start_command(setting.substr(1));
   return open_configured_path(setting);
 }
 

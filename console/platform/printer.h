@@ -1,5 +1,5 @@
-// The printer behind "PRN" and "LPT1": a device or file named by
-// TRAVI_PRINTER, a command fed through a pipe ("|command args"), or the
+// The printer behind "PRN" and "LPT1": a device or file named by the
+// printer setting, a command fed through a pipe ("|command args"), or the
 // first parallel-port device that opens. The only code that starts a
 // printer command or opens a device.
 #pragma once
@@ -15,9 +15,9 @@ struct PrinterStream {
   std::string path;    // device, file or command line
 };
 
-// Opens the printer for the channel named `channel_name` ("PRN", "lpt1").
-// Throws RunError.
-PrinterStream open_printer(const std::string& channel_name);
+// Opens the printer of `setting` (empty: the first parallel-port device)
+// for the channel named `channel_name` ("PRN", "lpt1"). Throws RunError.
+PrinterStream open_printer(const std::string& setting, const std::string& channel_name);
 
 // Like fwrite and fflush, but a printer command that has gone away gives a
 // RunError naming `channel_name` instead of a SIGPIPE.

@@ -1,6 +1,6 @@
 #include "console/platform/renderer.h"
 
-#include "console/platform/cp437.h"
+#include "console/model/cp437.h"
 
 namespace travi {
 namespace {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "console/screen.h"
+#include "console/model/text_screen.h"
 
 namespace travi {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <random>
 
-#include "console/platform/cp437.h"
+#include "console/model/cp437.h"
 
 namespace travi {
 namespace {

@@ -194,8 +194,6 @@ void set_restore_bytes(const std::string& bytes) {
 
 void set_exit_row(int row) { exit_row = row; }
 
-void disarm_restore() { armed = 0; }
-
 void restore_terminal_now() {
   with_signals_blocked([] { restore_now(); });
 }

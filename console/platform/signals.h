@@ -27,8 +27,6 @@ void set_restore_bytes(const std::string& bytes);
 // Row (1..25, or 26 for "below the bottom row") where the shell goes on
 // after the program; 0 leaves the cursor where it is.
 void set_exit_row(int row);
-// The terminal has been restored: the handlers only exit from now on.
-void disarm_restore();
 
 // The restore a handler does, for the normal exit path too.
 void restore_terminal_now();

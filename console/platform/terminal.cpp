@@ -39,18 +39,17 @@ double monotonic_now() {
   return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
 }
 
-bool term_is_linux_console() {
-  const char* term = std::getenv("TERM");
-  return term && std::string(term).rfind("linux", 0) == 0;
-}
-
 
 }  // namespace
 
-RealTerminal::RealTerminal() {
+RealTerminal::RealTerminal(const Settings& settings)
+    : files_(settings.printer),
+      linux_console_(settings.term.rfind("linux", 0) == 0),
+      graphics_string_query_allowed_(
+          graphics_string_query_allowed(settings.term.c_str(), settings.tmux.c_str(), settings.sty.c_str())) {
   in_tty_ = isatty(in_fd_);
   out_tty_ = isatty(out_fd_);
-  modes_ = accepted_display_modes(std::getenv("TRAVI_GRAPHICS"), out_tty_, std::getenv("TERM"));
+  modes_ = accepted_display_modes(settings.graphics.c_str(), out_tty_, settings.term.c_str());
   if (pipe2(wake_, O_NONBLOCK | O_CLOEXEC) != 0) wake_[0] = wake_[1] = -1;
   if (in_tty_ && tcgetattr(in_fd_, &original_) != 0) in_tty_ = false;
   arm_signal_handlers(wake_[1], in_fd_, in_tty_ ? &original_ : nullptr, out_fd_);
@@ -88,10 +87,9 @@ void RealTerminal::ask_terminal() {
   if (!in_tty_ || !out_tty_) return;
   std::string queries = keyboard_query;
   // The Linux console prints the strings it does not know.
-  if (!term_is_linux_console()) {
+  if (!linux_console_) {
     queries += sixel_geometry_query;
-    if (graphics_string_query_allowed(std::getenv("TERM"), std::getenv("TMUX"), std::getenv("STY")))
-      queries += kitty_graphics_query;
+    if (graphics_string_query_allowed_) queries += kitty_graphics_query;
     queries += pixel_size_queries;
   }
   queries += device_attributes_query;

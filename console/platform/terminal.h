@@ -1,6 +1,6 @@
 // The real terminal backend: raw mode on standard input, the screen model
 // drawn on standard output at the top left, keys from the terminal's byte
-// stream, tones as the bell.
+// stream, tones as the bell, the system's files.
 #pragma once
 
 #include <deque>
@@ -9,18 +9,20 @@
 #include <string>
 #include <termios.h>
 
-#include "console/graphics.h"
+#include "console/model/frame.h"
+#include "console/model/text_screen.h"
 #include "console/platform/key_decoder.h"
 #include "console/platform/platform.h"
 #include "console/platform/renderer.h"
+#include "console/platform/settings.h"
+#include "console/platform/system_files.h"
 #include "console/platform/terminal_capabilities.h"
-#include "console/screen.h"
 
 namespace travi {
 
 class RealTerminal : public Platform {
  public:
-  RealTerminal();
+  explicit RealTerminal(const Settings& settings);
   ~RealTerminal() override;
   RealTerminal(const RealTerminal&) = delete;
   RealTerminal& operator=(const RealTerminal&) = delete;
@@ -32,6 +34,8 @@ class RealTerminal : public Platform {
   void sleep(double seconds) override;
   void tone(double hertz, double seconds) override;
   bool accepts_display_mode(int mode) override;
+  Files& files() override { return files_; }
+  std::optional<OutputId> standard_output() override { return std::nullopt; }
   void restore() override;
 
  private:
@@ -74,6 +78,9 @@ class RealTerminal : public Platform {
   void write_out(const std::string& bytes);
   void note_exit_row();
 
+  SystemFiles files_;
+  bool linux_console_ = false;  // TERM says the Linux console
+  bool graphics_string_query_allowed_ = false;
   int in_fd_ = 0;
   int out_fd_ = 1;
   bool in_tty_ = false;

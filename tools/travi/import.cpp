@@ -1,13 +1,15 @@
 #include "tools/travi/import.h"
 
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 
 #include "console/channels.h"
 #include "console/console.h"
-#include "console/platform/cp437.h"
-#include "console/platform/headless.h"
+#include "console/model/cp437.h"
+#include "console/platform/batch.h"
+#include "console/platform/settings.h"
 #include "console/plain_text.h"
 #include "console/run_error.h"
 #include "lorvante/beam_file.h"
@@ -108,7 +110,7 @@ engine::Model model_of(const mirdasco::BeamData& beam) {
 }
 
 engine::Model import_lorvante(const std::string& path, int unit_system) {
-  HeadlessPlatform platform;
+  BatchPlatform platform(Settings{}, stdout, false);
   Console con(platform);
   open_channel(con, DATA_CHANNEL, path, Direction::input);
   const lorvante::SoilBeamData data = lorvante::read_beam_data(con, DATA_CHANNEL, unit_system);
@@ -118,7 +120,7 @@ engine::Model import_lorvante(const std::string& path, int unit_system) {
 }
 
 engine::Model import_mirdasco(const std::string& path, int unit_system) {
-  HeadlessPlatform platform;
+  BatchPlatform platform(Settings{}, stdout, false);
   Console con(platform);
   mirdasco::BeamData beam;
   beam.unit_system = unit_system;

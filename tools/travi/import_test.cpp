@@ -12,7 +12,8 @@
 
 #include "console/channels.h"
 #include "console/console.h"
-#include "console/platform/headless.h"
+#include "console/platform/batch.h"
+#include "console/platform/settings.h"
 #include "console/run_error.h"
 #include "engine/engine.h"
 #include "lorvante/beam_file.h"
@@ -99,7 +100,7 @@ TEST(ImportLorvante, ReportFixtureBeamsAgreeWithTheProgram) {
 }
 
 lorvante::SoilBeamData read_soil_beam(const std::string& path, int unit_system) {
-  HeadlessPlatform platform;
+  BatchPlatform platform(Settings{}, stdout, false);
   Console con(platform);
   open_channel(con, 1, path, Direction::input);
   const lorvante::SoilBeamData data = lorvante::read_beam_data(con, 1, unit_system);
@@ -195,7 +196,7 @@ TEST(ImportMirdasco, DataFilesAgreeWithTheProgram) {
   } files[] = {{"examples/trave2.dat", 1}, {"examples/solaio.dat", 2}, {"mirdasco/testdata/two_spans.dat", 1}};
   for (const auto& f : files) {
     SCOPED_TRACE(f.file);
-    HeadlessPlatform platform;
+    BatchPlatform platform(Settings{}, stdout, false);
     Console con(platform);
     mirdasco::BeamData beam;
     beam.unit_system = f.unit_system;

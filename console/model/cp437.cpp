@@ -1,4 +1,4 @@
-#include "console/platform/cp437.h"
+#include "console/model/cp437.h"
 
 #include <array>
 
@@ -57,6 +57,18 @@ void append_utf8(std::string& out, char32_t c) {
     out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
+}
+
+std::string code_page_glyphs(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c == '\r' || c == '\n') {
+      out += static_cast<char>(c);
+    } else {
+      append_utf8(out, cp437_glyph(c));
+    }
+  }
+  return out;
 }
 
 std::optional<std::uint8_t> cp437_code_of(char32_t code_point) {

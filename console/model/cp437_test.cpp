@@ -1,4 +1,4 @@
-#include "console/platform/cp437.h"
+#include "console/model/cp437.h"
 
 #include <gtest/gtest.h>
 

@@ -16,6 +16,10 @@ char32_t cp437_glyph(std::uint8_t code);
 // Appends the UTF-8 bytes of a code point.
 void append_utf8(std::string& out, char32_t code_point);
 
+// A code-page text as a terminal should show it: every byte but CR and LF
+// as the UTF-8 of its glyph, so that no byte of it acts on the terminal.
+std::string code_page_glyphs(const std::string& text);
+
 // The CP437 code whose glyph is `code_point`, for characters typed on a
 // UTF-8 keyboard; empty when the page has no such glyph. ASCII maps to
 // itself, a-grave to 133.

@@ -1,0 +1,89 @@
+#include "console/platform/memory_files.h"
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <utility>
+
+#include "console/run_error.h"
+
+namespace travi {
+namespace {
+
+[[noreturn]] void fail(const std::string& path, int error) { throw RunError(std::strerror(error), path); }
+
+}  // namespace
+
+void MemoryFiles::store(const std::string& path, std::string bytes) { files_[path] = std::move(bytes); }
+
+std::string MemoryFiles::content(const std::string& path) const {
+  auto found = files_.find(path);
+  return found == files_.end() ? std::string() : found->second;
+}
+
+bool MemoryFiles::under_a_file(const std::string& path) const {
+  for (std::size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    if (files_.count(path.substr(0, slash)) != 0) return true;
+  }
+  return false;
+}
+
+OutputId MemoryFiles::add(Output output) {
+  const OutputId id = next_id_++;
+  open_.emplace(id, std::move(output));
+  return id;
+}
+
+std::string MemoryFiles::read_whole(const std::string& path) {
+  auto found = files_.find(path);
+  if (found == files_.end()) fail(path, ENOENT);
+  return found->second;
+}
+
+OutputId MemoryFiles::create(const std::string& path) {
+  if (under_a_file(path)) fail(path, ENOTDIR);
+  files_[path].clear();
+  return add(Output{path, "", false});
+}
+
+OutputId MemoryFiles::replace(const std::string& path) {
+  if (under_a_file(path)) fail(path, ENOTDIR);
+  return add(Output{path, "", true});
+}
+
+OutputId MemoryFiles::open_printer(const std::string&) { return add(Output{std::nullopt, "", false}); }
+
+void MemoryFiles::write(OutputId output, const std::string& bytes) {
+  Output& out = open_.at(output);
+  if (!out.path) {
+    printed += bytes;
+  } else if (out.replacing) {
+    out.bytes += bytes;
+  } else {
+    files_[*out.path] += bytes;
+  }
+}
+
+void MemoryFiles::close(OutputId output) {
+  auto found = open_.find(output);
+  if (found == open_.end()) throw std::logic_error("output " + std::to_string(output) + " is not open");
+  Output out = std::move(found->second);
+  open_.erase(found);
+  if (out.replacing) files_[*out.path] = std::move(out.bytes);
+}
+
+void MemoryFiles::abandon(OutputId output) noexcept { open_.erase(output); }
+
+void MemoryFiles::make_folder(const std::string&) {}
+
+std::vector<std::string> MemoryFiles::names_in_folder(const std::string& path) {
+  std::vector<std::string> names;
+  const std::string prefix = path + "/";
+  for (const auto& [file, bytes] : files_) {
+    if (file.rfind(prefix, 0) == 0 && file.find('/', prefix.size()) == std::string::npos)
+      names.push_back(file.substr(prefix.size()));
+  }
+  return names;
+}
+
+}  // namespace travi

@@ -1,0 +1,55 @@
+// Files in memory for the headless backend: tests preload the files a run
+// reads and read back what it wrote, and the printer is a string. Nothing
+// reaches the disk. A folder is there wherever a file is put in it.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/platform/files.h"
+
+namespace travi {
+
+class MemoryFiles : public Files {
+ public:
+  // Preloading and reading back. Paths are taken as they are written:
+  // "a/b.dat" and "./a/b.dat" are two files.
+  void store(const std::string& path, std::string bytes);
+  bool exists(const std::string& path) const { return files_.count(path) != 0; }
+  // The content of a file that exists (empty when it does not).
+  std::string content(const std::string& path) const;
+  // Every file, by path.
+  const std::map<std::string, std::string>& all() const { return files_; }
+
+  // Every byte sent to the printer, in order.
+  std::string printed;
+
+  std::string read_whole(const std::string& path) override;
+  OutputId create(const std::string& path) override;
+  OutputId replace(const std::string& path) override;
+  OutputId open_printer(const std::string& channel_name) override;
+  void write(OutputId output, const std::string& bytes) override;
+  void close(OutputId output) override;
+  void abandon(OutputId output) noexcept override;
+  void make_folder(const std::string& path) override;
+  std::vector<std::string> names_in_folder(const std::string& path) override;
+
+ private:
+  struct Output {
+    std::optional<std::string> path;  // empty: the printer
+    std::string bytes;                // a replacement's, until it is closed
+    bool replacing = false;
+  };
+  OutputId add(Output output);
+  // Whether `path` lies in a folder that is a file, where nothing can be
+  // created.
+  bool under_a_file(const std::string& path) const;
+
+  std::map<std::string, std::string> files_;
+  std::map<OutputId, Output> open_;
+  OutputId next_id_ = 1;
+};
+
+}  // namespace travi

@@ -1,0 +1,151 @@
+#include "console/platform/system_files.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+
+#include "console/model/cp437.h"
+#include "console/run_error.h"
+
+namespace travi {
+
+SystemFiles::SystemFiles(std::string printer_setting) : printer_setting_(std::move(printer_setting)) {}
+
+SystemFiles::~SystemFiles() {
+  for (auto next = open_.begin(); next != open_.end();) abandon((next++)->first);
+}
+
+bool SystemFiles::is_stream(const Output& output) {
+  return output.kind == Output::Kind::stream || output.kind == Output::Kind::glyph_stream;
+}
+
+void SystemFiles::write_to_stream(const Output& output, const std::string& bytes) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), output.file) != bytes.size() || std::fflush(output.file) != 0)
+    throw RunError("cannot write", output.name);
+}
+
+OutputId SystemFiles::add(Output output) {
+  const OutputId id = next_id_++;
+  open_.emplace(id, std::move(output));
+  return id;
+}
+
+SystemFiles::Output SystemFiles::take(OutputId output) {
+  auto found = open_.find(output);
+  if (found == open_.end()) throw std::logic_error("output " + std::to_string(output) + " is not open");
+  Output taken = std::move(found->second);
+  open_.erase(found);
+  return taken;
+}
+
+OutputId SystemFiles::adopt_stream(std::FILE* stream, const std::string& name, bool as_glyphs) {
+  return add(Output{as_glyphs ? Output::Kind::glyph_stream : Output::Kind::stream, stream, name, ""});
+}
+
+std::string SystemFiles::read_whole(const std::string& path) { return read_file(path); }
+
+OutputId SystemFiles::create(const std::string& path) {
+  return add(Output{Output::Kind::file, create_file(path), path, ""});
+}
+
+OutputId SystemFiles::replace(const std::string& path) {
+  Replacement replacement = begin_replacement(path);
+  // A device written in place is a plain output.
+  const auto kind = replacement.temp_path.empty() ? Output::Kind::file : Output::Kind::replacement;
+  return add(Output{kind, replacement.file, path, replacement.temp_path});
+}
+
+OutputId SystemFiles::open_printer(const std::string& channel_name) {
+  if (printer_users_ == 0) printer_ = travi::open_printer(printer_setting_, channel_name);
+  ++printer_users_;
+  return add(Output{Output::Kind::printer, printer_.file, channel_name, ""});
+}
+
+void SystemFiles::write(OutputId output, const std::string& bytes) {
+  const Output& out = open_.at(output);
+  switch (out.kind) {
+    case Output::Kind::file:
+      write_file(out.file, bytes, out.name);
+      // A report goes out at once: an ending signal leaves without running
+      // the stdio buffers, and the report must not vanish while its
+      // diagrams or the repeat question wait for the user. A replacement's
+      // temporary is removed by the signal anyway.
+      flush_file(out.file, out.name);
+      break;
+    case Output::Kind::replacement:
+      write_file(out.file, bytes, out.name);
+      break;
+    case Output::Kind::printer:
+      printer_write(out.file, bytes, out.name);
+      break;
+    case Output::Kind::stream:
+      write_to_stream(out, bytes);
+      break;
+    case Output::Kind::glyph_stream:
+      write_to_stream(out, code_page_glyphs(bytes));
+      break;
+  }
+}
+
+void SystemFiles::close_printer_user(const Output& output) {
+  if (--printer_users_ > 0) {
+    printer_flush(printer_.file, output.name);
+  } else {
+    close_printer(printer_, output.name);
+  }
+}
+
+void SystemFiles::close(OutputId output) {
+  if (is_stream(open_.at(output))) return;  // it stays open for the next channel
+  const Output out = take(output);
+  switch (out.kind) {
+    case Output::Kind::file:
+      close_file(out.file, out.name);
+      break;
+    case Output::Kind::replacement:
+      finish_replacement(out.file, out.temp_path, out.name);
+      break;
+    case Output::Kind::printer:
+      close_printer_user(out);
+      break;
+    case Output::Kind::stream:
+    case Output::Kind::glyph_stream:
+      break;
+  }
+}
+
+void SystemFiles::abandon(OutputId output) noexcept {
+  auto found = open_.find(output);
+  if (found == open_.end() || is_stream(found->second)) return;
+  const Output out = std::move(found->second);
+  open_.erase(found);
+  switch (out.kind) {
+    case Output::Kind::file:
+      std::fclose(out.file);
+      break;
+    case Output::Kind::replacement:
+      abandon_replacement(out.file, out.temp_path);
+      break;
+    case Output::Kind::printer:
+      if (--printer_users_ == 0) abandon_printer(printer_);
+      break;
+    case Output::Kind::stream:
+    case Output::Kind::glyph_stream:
+      break;
+  }
+}
+
+void SystemFiles::make_folder(const std::string& path) {
+  std::error_code ignored;
+  std::filesystem::create_directories(path, ignored);
+}
+
+std::vector<std::string> SystemFiles::names_in_folder(const std::string& path) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(path, error)) names.push_back(entry.path().filename());
+  return names;
+}
+
+}  // namespace travi
