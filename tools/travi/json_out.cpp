@@ -23,53 +23,6 @@ void append_number(std::string& out, double value) {
 
 void JsonOut::grow(std::size_t size) { out_.resize(std::max(2 * out_.size(), end_ + size + 256)); }
 
-void JsonOut::separate() {
-  if (after_key_) {
-    after_key_ = false;
-    return;
-  }
-  if (!first_) put(',');
-  first_ = false;
-}
-
-JsonOut& JsonOut::begin_object() {
-  separate();
-  put('{');
-  first_ = true;
-  return *this;
-}
-
-JsonOut& JsonOut::end_object() {
-  put('}');
-  first_ = false;
-  return *this;
-}
-
-JsonOut& JsonOut::begin_array() {
-  separate();
-  put('[');
-  first_ = true;
-  return *this;
-}
-
-JsonOut& JsonOut::end_array() {
-  put(']');
-  first_ = false;
-  return *this;
-}
-
-JsonOut& JsonOut::key(std::string_view name) {
-  separate();
-  char* at = room(name.size() + 3);
-  *at++ = '"';
-  std::memcpy(at, name.data(), name.size());
-  at[name.size()] = '"';
-  at[name.size() + 1] = ':';
-  end_ += name.size() + 3;
-  after_key_ = true;
-  return *this;
-}
-
 JsonOut& JsonOut::number(double value) {
   separate();
   if (!std::isfinite(value)) throw std::domain_error("a result that is not a finite number");

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace travi {
 
@@ -19,11 +18,29 @@ class JsonOut {
   JsonOut(const JsonOut&) = delete;
   JsonOut& operator=(const JsonOut&) = delete;
 
-  JsonOut& begin_object();
-  JsonOut& end_object();
-  JsonOut& begin_array();
-  JsonOut& end_array();
-  JsonOut& key(std::string_view name);
+  // The small steps are written here, in the header, so that writing a
+  // result compiles into straight stores: a stream writes some 300 numbers
+  // and their keys for every model.
+  JsonOut& begin_object() { return open('{'); }
+  JsonOut& end_object() { return close('}'); }
+  JsonOut& begin_array() { return open('['); }
+  JsonOut& end_array() { return close(']'); }
+  // A key known when compiling ("M_left"), copied in one fixed-size move.
+  template <std::size_t N>
+  JsonOut& key(const char (&name)[N]) {
+    return key(std::string_view(name, N - 1));
+  }
+  JsonOut& key(std::string_view name) {
+    separate();
+    char* at = room(name.size() + 3);
+    at[0] = '"';
+    std::memcpy(at + 1, name.data(), name.size());
+    at[name.size() + 1] = '"';
+    at[name.size() + 2] = ':';
+    end_ += name.size() + 3;
+    after_key_ = true;
+    return *this;
+  }
   // The shortest text that reads back as `value`. JSON has no text for an
   // infinity or a NaN: those throw std::domain_error.
   JsonOut& number(double value);
@@ -31,12 +48,39 @@ class JsonOut {
   // UTF-8 text, escaped where JSON requires it.
   JsonOut& text(std::string_view value);
 
-  JsonOut& field(std::string_view name, double value) { return key(name).number(value); }
-  JsonOut& field_integer(std::string_view name, long value) { return key(name).integer(value); }
-  JsonOut& field_text(std::string_view name, std::string_view value) { return key(name).text(value); }
+  template <std::size_t N>
+  JsonOut& field(const char (&name)[N], double value) {
+    return key(name).number(value);
+  }
+  template <std::size_t N>
+  JsonOut& field_integer(const char (&name)[N], long value) {
+    return key(name).integer(value);
+  }
+  template <std::size_t N>
+  JsonOut& field_text(const char (&name)[N], std::string_view value) {
+    return key(name).text(value);
+  }
 
  private:
-  void separate();
+  void separate() {
+    if (after_key_) {
+      after_key_ = false;
+    } else {
+      if (!first_) put(',');
+      first_ = false;
+    }
+  }
+  JsonOut& open(char bracket) {
+    separate();
+    put(bracket);
+    first_ = true;
+    return *this;
+  }
+  JsonOut& close(char bracket) {
+    put(bracket);
+    first_ = false;
+    return *this;
+  }
   // `size` bytes of room at the end of the text.
   char* room(std::size_t size) {
     if (end_ + size > out_.size()) grow(size);
@@ -49,9 +93,9 @@ class JsonOut {
     end_ += text.size();
   }
   std::string& out_;
-  std::size_t end_;  // of the text written so far
-  bool first_ = true;      // nothing yet in the innermost container
-  bool after_key_ = false; // a value follows its key without a comma
+  std::size_t end_;         // of the text written so far
+  bool first_ = true;       // nothing yet in the innermost container
+  bool after_key_ = false;  // a value follows its key without a comma
 };
 
 // `value` appended to `out` as its shortest round-trip text; throws
