@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "console/platform/signals.h"
 #include "console/run_error.h"
 
 extern char** environ;
@@ -110,13 +111,15 @@ PrinterStream start_command(const std::string& command_line) {
   posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  // The command starts with SIGPIPE as a command expects it, unblocked.
+  // The command starts with SIGPIPE and SIGXFSZ as a command expects them
+  // (the program ignores both), unblocked.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t signals;
   sigemptyset(&signals);
   posix_spawnattr_setsigmask(&attributes, &signals);
   sigaddset(&signals, SIGPIPE);
+  sigaddset(&signals, SIGXFSZ);
   posix_spawnattr_setsigdefault(&attributes, &signals);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
@@ -130,6 +133,8 @@ PrinterStream start_command(const std::string& command_line) {
     throw RunError(std::string("printer command cannot start (") + std::strerror(error) + ")",
                    command_line);
   }
+  // An ending signal ends the command too, instead of leaving it behind.
+  hold_child_process(pid);
   PrinterStream printer = stream_on(fds[1], command_line);
   printer.child_pid = pid;
   return printer;
@@ -141,6 +146,7 @@ std::string wait_for_command(int pid) {
   while (::waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) return std::strerror(errno);
   }
+  release_child_process(pid);
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return "";
   if (WIFEXITED(status))
     return "printer command failed (exit status " + std::to_string(WEXITSTATUS(status)) + ")";

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace travi {
@@ -27,6 +29,11 @@ RestoreState state;
 // with NUL.
 constexpr std::size_t temporary_slots = 4;
 char temporary_files[temporary_slots][4096] = {};
+// Pids of the processes held; 0 is an empty slot.
+constexpr std::size_t child_slots = 4;
+volatile sig_atomic_t child_processes[child_slots] = {};
+// How long a held process has to end after SIGTERM before SIGKILL.
+constexpr long grace_nanoseconds = 500'000'000;
 volatile sig_atomic_t armed = 0;
 volatile sig_atomic_t exit_row = 0;
 
@@ -89,6 +96,34 @@ void remove_temporary_files() {
   }
 }
 
+// SIGTERM to every held process, a grace time for them to end, SIGKILL to
+// those that did not; each one waited for. Async-signal-safe calls only.
+void end_child_processes() {
+  pid_t pids[child_slots];
+  std::size_t count = 0;
+  for (auto& slot : child_processes) {
+    if (slot > 0) pids[count++] = static_cast<pid_t>(slot);
+  }
+  for (std::size_t i = 0; i < count; ++i) kill(pids[i], SIGTERM);
+  constexpr long step = 10'000'000;
+  for (long waited = 0; waited < grace_nanoseconds; waited += step) {
+    bool running = false;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (pids[i] > 0 && waitpid(pids[i], nullptr, WNOHANG) == 0) running = true;
+      else pids[i] = 0;
+    }
+    if (!running) return;
+    timespec pause{0, step};
+    nanosleep(&pause, nullptr);
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    if (pids[i] <= 0) continue;
+    kill(pids[i], SIGKILL);
+    while (waitpid(pids[i], nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+}
+
 void notify(char byte) {
   const int saved = errno;
   if (state.resize_fd >= 0) {
@@ -128,6 +163,7 @@ void on_exit_signal(int signal) {
   write_all(state.out_fd, "\x18", armed ? 1 : 0);
   restore_now();
   remove_temporary_files();
+  end_child_processes();
   _exit(128 + signal);
 }
 
@@ -135,6 +171,7 @@ void on_crash_signal(int signal) {
   write_all(state.out_fd, "\x18", armed ? 1 : 0);
   restore_now();
   remove_temporary_files();
+  end_child_processes();
   // SA_RESETHAND put the default action back: die of the signal itself.
   raise(signal);
 }
@@ -207,6 +244,26 @@ void remove_signal_handlers() {
   with_signals_blocked([] {
     armed = 0;
     state.resize_fd = -1;
+  });
+}
+
+void hold_child_process(int pid) {
+  if (pid <= 0) return;
+  with_signals_blocked([&] {
+    for (auto& slot : child_processes) {
+      if (slot == 0) {
+        slot = pid;
+        return;
+      }
+    }
+  });
+}
+
+void release_child_process(int pid) {
+  with_signals_blocked([&] {
+    for (auto& slot : child_processes) {
+      if (slot == pid) slot = 0;
+    }
   });
 }
 

@@ -33,6 +33,12 @@ void restore_terminal_now();
 // Puts the default actions back (the backend is gone).
 void remove_signal_handlers();
 
+// A process that must not outlive the run if a signal ends it: a printer
+// command. The handlers end every one still held (SIGTERM, then SIGKILL
+// after a grace time) and wait for it. A few at a time.
+void hold_child_process(int pid);
+void release_child_process(int pid);
+
 // A file that must not outlive the run if a signal ends it: the temporary
 // of a data file being replaced. The handlers remove every file still
 // held. A few at a time.

@@ -56,6 +56,49 @@ TEST(Signals, AnEndingSignalRemovesTheTemporaryOfAReplacement) {
   fs::remove_all(folder);
 }
 
+// A printer command still running when a signal ends the run is ended and
+// waited for: with SIGTERM, or with SIGKILL once the grace time is over
+// when it ignores SIGTERM.
+TEST(Signals, AnEndingSignalEndsTheHeldCommands) {
+  int pids[2], ready[2];
+  ASSERT_EQ(::pipe(pids), 0);
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t run = ::fork();
+  ASSERT_GE(run, 0);
+  if (run == 0) {
+    const int quiet = ::open("/dev/null", O_WRONLY);
+    arm_signal_handlers(-1, -1, nullptr, quiet);
+    for (bool ignores_term : {false, true}) {
+      const pid_t command = ::fork();
+      if (command == 0) {
+        ::signal(SIGTERM, ignores_term ? SIG_IGN : SIG_DFL);
+        if (::write(ready[1], "r", 1) != 1) _exit(1);
+        for (;;) ::pause();
+      }
+      hold_child_process(command);
+      if (::write(pids[1], &command, sizeof command) != sizeof command) _exit(1);
+    }
+    char both[2];
+    for (std::size_t got = 0; got < 2;) {
+      const ssize_t n = ::read(ready[0], both + got, 2 - got);
+      if (n <= 0) _exit(1);
+      got += static_cast<std::size_t>(n);
+    }
+    ::raise(SIGTERM);
+    _exit(0);
+  }
+  pid_t commands[2] = {};
+  for (pid_t& command : commands) ASSERT_EQ(::read(pids[0], &command, sizeof command), (ssize_t)sizeof command);
+  int status = 0;
+  ASSERT_EQ(::waitpid(run, &status, 0), run);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM);
+  for (pid_t command : commands) {
+    EXPECT_EQ(::kill(command, 0), -1) << "command " << command << " still there";
+    EXPECT_EQ(errno, ESRCH);
+  }
+  for (int fd : {pids[0], pids[1], ready[0], ready[1]}) ::close(fd);
+}
+
 // A replacement that ended normally is no longer held: a signal after it
 // removes nothing, not even a file that took the temporary's name later.
 TEST(Signals, AFinishedReplacementIsReleased) {

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -199,6 +200,33 @@ INSTANTIATE_TEST_SUITE_P(
                       PrinterFault{"CommandThatFails", "|false", "printer command failed (exit status 1)", false},
                       PrinterFault{"MissingCommand", "|no-such-printer-command", "printer command cannot start", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A printer command that takes nothing and never ends: an ending signal
+// ends it too, instead of leaving it behind the program.
+class PrinterCommandAtTheEnd : public ::testing::TestWithParam<int> {};
+
+TEST_P(PrinterCommandAtTheEnd, IsEndedWithTheRun) {
+  const int sig = GetParam();
+  Folder folder;
+  write_file(folder.path / "beam.dat", lorvante_beam());
+  write_file(folder.path / "printer.sh", "#!/bin/sh\necho $$ > printer.pid\nexec sleep 1000\n");
+  fs::permissions(folder.path / "printer.sh", fs::perms::owner_all);
+  Launch launch = folder.launch();
+  launch.env = {{"TRAVI_PRINTER", "|./printer.sh"}};
+  Session lorvante("lorvante", launch);
+  lorvante_solve(lorvante, "beam.dat", "PRN");
+  pid_t command = 0;
+  ASSERT_TRUE(lorvante.wait_until([&] {
+    command = static_cast<pid_t>(std::atoi(read_file(folder.path / "printer.pid").c_str()));
+    return command > 0;
+  }));
+  lorvante.signal(sig);
+  expect_signal_end(lorvante, sig);
+  EXPECT_EQ(::kill(command, 0), -1) << "the printer command is still running";
+}
+
+INSTANTIATE_TEST_SUITE_P(Printer, PrinterCommandAtTheEnd, ::testing::Values(SIGINT, SIGHUP, SIGTERM),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 // ---- Files that vanish, files that are damaged --------------------------
 
