@@ -48,6 +48,7 @@ std::vector<Shown> screens() {
       {"data_entry_page_4_spans", key_script({TO_PAGE_2, PAGE_2, KEY_PGDN, PAGE_3, KEY_PGDN, PAGE_4})},
       {"data_entry_page_5_loads", key_script({TO_PAGE_2, PAGE_2, KEY_PGDN, PAGE_3, KEY_PGDN, PAGE_4, KEY_PGDN, PAGE_5})},
       {"solution_file_names", key_script({"3", "trave.dat"})},
+      {"solution_destination", key_script({"3", "trave.dat\r", "CON"})},
       {"end_of_run", key_script({"4"})},
   };
 }
