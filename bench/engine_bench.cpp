@@ -40,6 +40,9 @@ void BM_SolveForSixteenSpans(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(engine::solve_for(m, m.loads));
 }
 BENCHMARK(BM_SolveForSixteenSpans);
+// Fixed counts for counting the flops under callgrind (see README.md).
+BENCHMARK(BM_SolveForSixteenSpans)->Iterations(100);
+BENCHMARK(BM_SolveForSixteenSpans)->Iterations(300);
 
 // solve() as a stream of models runs it: the check, the solution, end
 // forces, extremes and equilibrium, no sections.
@@ -48,6 +51,8 @@ void BM_SolveSixteenSpansNoPoints(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(engine::solve(m));
 }
 BENCHMARK(BM_SolveSixteenSpansNoPoints);
+BENCHMARK(BM_SolveSixteenSpansNoPoints)->Iterations(100);
+BENCHMARK(BM_SolveSixteenSpansNoPoints)->Iterations(300);
 
 void BM_SolveSixteenSpansTenPoints(benchmark::State& state) {
   const engine::Model m = sixteen_spans(10);

@@ -30,7 +30,7 @@ struct SpanResult {
   double V_left = 0, V_right = 0;
   Extreme M_max, M_min, V_max, V_min;
   Extreme w_max;                   // the deflection of largest magnitude, signed
-  std::vector<Section> points;     // points_per_span + 1, evenly spaced
+  std::vector<Section> points;     // points_per_span + 1, evenly spaced (none for 0)
 };
 
 // Only nodes that are restrained or on springs have one. The force is

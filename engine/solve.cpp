@@ -94,7 +94,8 @@ void build_element(const SpanSolution& s, const SpanTerm* terms, Element& e) {
 // The span loads as the elements see them, grouped by span.
 void place_terms(std::span<const Load> loads, Solution& out) {
   const int n = static_cast<int>(out.spans.size());
-  std::vector<int> count(n + 1, 0);
+  thread_local std::vector<int> count;  // kept from call to call: no allocation once warm
+  count.assign(n + 1, 0);
   for (const Load& l : loads) {
     switch (l.type) {
       case LoadType::udl:
@@ -138,14 +139,15 @@ struct NodeActions {
   std::vector<double> force, couple, settlement;
 };
 
-NodeActions node_actions(std::span<const Load> loads, int nodes) {
-  NodeActions a{std::vector<double>(nodes, 0.0), std::vector<double>(nodes, 0.0), std::vector<double>(nodes, 0.0)};
+void node_actions(std::span<const Load> loads, int nodes, NodeActions& a) {
+  a.force.assign(nodes, 0.0);
+  a.couple.assign(nodes, 0.0);
+  a.settlement.assign(nodes, 0.0);
   for (const Load& l : loads) {
     if (l.type == LoadType::node_point) a.force[l.index] += l.value;
     if (l.type == LoadType::node_couple) a.couple[l.index] += l.value;
     if (l.type == LoadType::settlement) a.settlement[l.index] += l.value;
   }
-  return a;
 }
 
 void assemble(const std::vector<Element>& elements, BlockSystem& sys) {
@@ -208,7 +210,9 @@ void add_supports(const Model& m, const NodeActions& a, BlockSystem& sys) {
 // of the spans beside it (or the springs' own stretch).
 void find_reactions(const Model& m, const NodeActions& a, const std::vector<Element>& elements, Solution& out) {
   const int nodes = static_cast<int>(m.supports.size());
-  std::vector<double> force(nodes, 0.0), couple(nodes, 0.0);
+  thread_local std::vector<double> force, couple;
+  force.assign(nodes, 0.0);
+  couple.assign(nodes, 0.0);
   for (std::size_t e = 0; e < elements.size(); ++e) {
     const double d[4] = {out.node_w[e], out.node_theta[e], out.node_w[e + 1], out.node_theta[e + 1]};
     double f[4];
@@ -220,6 +224,7 @@ void find_reactions(const Model& m, const NodeActions& a, const std::vector<Elem
     force[e + 1] += f[2], couple[e + 1] += f[3];
   }
   out.reactions.clear();
+  out.reactions.reserve(nodes);
   for (int k = 0; k < nodes; ++k) {
     const Support& s = m.supports[k];
     if (!s.fix_deflection && !s.fix_rotation && s.spring == 0 && s.rotational_spring == 0) continue;
@@ -246,11 +251,15 @@ Solution solve_for(const Model& model, std::span<const Load> loads) {
   }
   place_terms(loads, out);
 
-  std::vector<Element> elements(n);
+  // Working storage kept from call to call, so that a stream of solutions
+  // allocates only what it returns.
+  thread_local std::vector<Element> elements;
+  thread_local NodeActions actions;
+  thread_local BlockSystem sys;
+  elements.resize(n);
   for (int e = 0; e < n; ++e) build_element(out.spans[e], out.terms.data() + out.spans[e].first_term, elements[e]);
 
-  const NodeActions actions = node_actions(loads, n + 1);
-  BlockSystem sys;
+  node_actions(loads, n + 1, actions);
   sys.reset(n + 1);
   assemble(elements, sys);
   add_supports(model, actions, sys);
