@@ -17,4 +17,6 @@ target_compile_definitions(travi_drawing_tests PRIVATE TRAVI_SOURCE_DIR="${PROJE
                            TRAVI_BINARY_DIR="${CMAKE_BINARY_DIR}")
 # The example sheets are made by the travi command.
 add_dependencies(travi_drawing_tests travi)
-gtest_discover_tests(travi_drawing_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
+# Fontconfig, under pango, keeps what it allocates for the life of the process.
+gtest_discover_tests(travi_drawing_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit
+                     ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/../escp_render_lsan.supp")
