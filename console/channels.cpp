@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/data_items.h"
 #include "console/number_text.h"
+#include "console/plain_text.h"
 #include "console/run_error.h"
 #include "console/screen.h"
 
@@ -16,18 +17,7 @@ namespace {
 
 constexpr std::string_view UTF8_BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
-std::string without_trailing_blanks(const std::string& text) {
-  std::size_t end = text.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
-}
-
-std::string device_name(const std::string& name) {
-  std::string upper = without_trailing_blanks(name);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
+std::string device_name(const std::string& name) { return upper_case(without_trailing_blanks(name)); }
 
 Channel& channel_numbered(Console& con, int number) {
   auto found = con.channels.open.find(number);
