@@ -63,11 +63,18 @@ struct Solution {
   std::vector<SpanTerm> terms;
 };
 
-// The model must have passed check_model and the loads check_loads.
+// The model must have passed check_model and the loads check_loads. The
+// solution is linear in the loads: the solutions of two lists add up to the
+// solution of both (settlements included), which is what superposition of
+// load cases and influence lines by unit loads rest on. Time and memory are
+// linear in the number of spans; the working arrays are kept per thread
+// from call to call, so only the returned vectors are allocated.
 Solution solve_for(const Model& model, std::span<const Load> loads);
 
-// M, V, w, theta and soil at x from the left end of span `span` (from 0);
-// Section::x is returned measured from the left end of the beam.
+// M, V, w, theta and soil at x (0 <= x <= length) from the left end of span
+// `span` (from 0), from the closed forms; Section::x is returned measured
+// from the left end of the beam. At a load point or a node the side says
+// whether the load there is already counted.
 Section evaluate(const Model& model, const Solution& solution, int span, double x, Side side);
 
 // Everything solve() returns, for one solution of the model under `loads`.
