@@ -35,7 +35,10 @@ struct Stretch {
     return std::fabs(d[m][0]) > rest;
   }
 
+  double ends[2][6];  // d[m] at tau = -1 and 1, wanted at every level and round
+
   double at(int m, double tau) const {
+    if (tau == -1 || tau == 1) return ends[tau > 0][m];
     double v = 0;
     for (int n = degree - m; n >= 0; --n) v = v * tau + d[m][n];
     return v;
@@ -76,6 +79,11 @@ Stretch stretch(const SpanSolution& s, const SpanTerm* terms, double xc, double 
   }
   for (int m = 1; m < 6; ++m)
     for (int k = 0; k + m <= st.degree; ++k) st.d[m][k] = st.d[m - 1][k + 1] * (k + 1);
+  for (int m = 0; m < 6; ++m) {
+    double plus = 0, minus = 0;
+    for (int n = st.degree - m; n >= 0; --n) plus += st.d[m][n], minus = st.d[m][n] - minus;
+    st.ends[0][m] = minus, st.ends[1][m] = plus;
+  }
   return st;
 }
 

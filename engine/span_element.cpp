@@ -47,6 +47,14 @@ void add_psi(Sums& sum, double m, const double psi[krylov_count], double coef, i
   for (int i = 0; i < 4; ++i) sum.d[i] += coef * krylov_at(m, psi, j - i);
 }
 
+// The same without foundation, where psi_j is xi^j / j! and vanishes below 0:
+// the common span, kept to a few products.
+void add_power(Sums& sum, double xi, double coef, int j) {
+  double p[5] = {1, xi, xi * xi / 2, 0, 0};
+  p[3] = p[2] * xi / 3, p[4] = p[3] * xi / 4;
+  for (int i = 0; i < 4 && i <= j; ++i) sum.d[i] += coef * p[j - i];
+}
+
 // ---- long spans on a foundation: Hetenyi's functions of u >= 0
 //   A = e^-u (cos u + sin u), B = e^-u sin u, C = e^-u (cos u - sin u), D = e^-u cos u
 // with A' = -2B, B' = C, C' = -2D, D' = -A.
@@ -103,6 +111,10 @@ Sums load_sums(const SpanSolution& s, const SpanTerm* terms, double x, Side side
       double coef;
       int j;
       psi_term(s, t, coef, j);
+      if (m == 0) {
+        add_power(sum, (x - t.at) / s.length, coef, j);
+        continue;
+      }
       krylov(m, (x - t.at) / s.length, psi);
       add_psi(sum, m, psi, coef, j);
     }
@@ -122,6 +134,10 @@ Sums load_sums(const SpanSolution& s, const SpanTerm* terms, double x, Side side
 void add_homogeneous(const SpanSolution& s, double x, Sums& sum) {
   if (!s.decaying) {
     const double m = mu(s);
+    if (m == 0) {
+      for (int j = 0; j < 4; ++j) add_power(sum, x / s.length, s.c[j], j);
+      return;
+    }
     double psi[krylov_count];
     krylov(m, x / s.length, psi);
     for (int j = 0; j < 4; ++j) add_psi(sum, m, psi, s.c[j], j);
