@@ -237,20 +237,18 @@ TEST_F(ChannelsTest, ScreenAndPrinterNamesInAnyCase) {
     EXPECT_FALSE(names_screen(name) || names_printer(name)) << name;
   }
 
-  const std::string printed = path("printer.out");
-  platform.use_printer(printed.c_str());
-  const fs::path saved_folder = fs::current_path();
-  fs::current_path(folder);  // where a file named con or prn would appear
-  open_channel(con, 1, "con", Direction::output);
-  open_channel(con, 2, "prn", Direction::output);
-  print_to(con, 1, {"screen"}, false);
-  print_to(con, 2, {"paper"}, true);
-  close_channel(con, 1);
-  close_channel(con, 2);
-  fs::current_path(saved_folder);
-  EXPECT_EQ(read_cell(con, 1, 1), 's');
-  EXPECT_EQ(contents(printed), "paper\r\n");
-  EXPECT_EQ(files_in_folder(), std::vector<std::string>{"printer.out"});
+  // No file named con or prn appears in the working folder.
+  HeadlessPlatform in_memory;
+  Console run(in_memory);
+  open_channel(run, 1, "con", Direction::output);
+  open_channel(run, 2, "prn", Direction::output);
+  print_to(run, 1, {"screen"}, false);
+  print_to(run, 2, {"paper"}, true);
+  close_channel(run, 1);
+  close_channel(run, 2);
+  EXPECT_EQ(read_cell(run, 1, 1), 's');
+  EXPECT_EQ(in_memory.disk.printed, "paper\r\n");
+  EXPECT_TRUE(in_memory.disk.all().empty());
 }
 
 TEST_F(ChannelsTest, PrintItemsNumbersAndTabs) {
