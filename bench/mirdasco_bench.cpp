@@ -56,7 +56,7 @@ void BM_ReportSixteenSpans(benchmark::State& state) {
   travi::open_channel(con, mirdasco::REPORT_CHANNEL, "/dev/null", travi::Direction::output);
   for (auto _ : state) write_report(con, beam, results);
   travi::close_channel(con, mirdasco::REPORT_CHANNEL);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * report_bytes(beam, results)));
+  state.SetBytesProcessed(static_cast<int64_t>(static_cast<double>(state.iterations()) * report_bytes(beam, results)));
 }
 BENCHMARK(BM_ReportSixteenSpans);
 

@@ -32,7 +32,7 @@ bool title_frame_drawn(travi::e2e::Session& lorvante) {
 double peak_megabytes(travi::e2e::Session& lorvante) {
   lorvante.type("4");
   const auto status = lorvante.wait_exit(5);
-  return status ? status->usage.ru_maxrss / 1024.0 : -1;
+  return status ? static_cast<double>(status->usage.ru_maxrss) / 1024.0 : -1;
 }
 
 void BM_StartToTitleFrame(benchmark::State& state) {

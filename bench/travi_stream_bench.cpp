@@ -118,9 +118,9 @@ ChildRun run_travi(const std::string& file) {
   ChildRun run;
   struct rusage usage {};
   ::wait4(pid, &run.status, 0, &usage);
-  run.cpu_seconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
-                    usage.ru_stime.tv_usec / 1e6;
-  run.peak_mb = usage.ru_maxrss / 1024.0;
+  run.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec) + static_cast<double>(usage.ru_utime.tv_usec) / 1e6 +
+                    static_cast<double>(usage.ru_stime.tv_sec) + static_cast<double>(usage.ru_stime.tv_usec) / 1e6;
+  run.peak_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;
   return run;
 }
 
@@ -137,9 +137,9 @@ void BM_StreamEndToEnd(benchmark::State& state) {
     state.SetIterationTime(wall);
     cpu += run.cpu_seconds;
   }
-  state.counters["models_per_cpu_s"] = benchmark::Counter(static_cast<double>(models) * state.iterations() / cpu);
+  state.counters["models_per_cpu_s"] = benchmark::Counter(static_cast<double>(models) * static_cast<double>(state.iterations()) / cpu);
   state.counters["peak_MB"] = run.peak_mb;
-  state.counters["file_MB"] = std::filesystem::file_size(file) / 1e6;
+  state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
   state.SetItemsProcessed(models * state.iterations());
 }
 BENCHMARK(BM_StreamEndToEnd)->Arg(SHORT_STREAM)->Arg(LONG_STREAM)->UseManualTime()->Unit(benchmark::kMillisecond)

@@ -219,7 +219,7 @@ void measure_typing(benchmark::State& state, const std::string& program,
       s.type(std::string(1, c));
       s.settle(0.15, 2);
     }
-    const double bytes = static_cast<double>(s.output().size() - before) / typed.size();
+    const double bytes = static_cast<double>(s.output().size() - before) / static_cast<double>(typed.size());
     state.counters["bytes_per_char"] = bytes;
     state.SetIterationTime(1);
     s.signal(SIGTERM);

@@ -25,7 +25,7 @@ TEST(Glyphs, OnlyTheThreeCellHeightsHaveFonts) {
 
 TEST(Glyphs, BlanksAndBlocksFillOrLeaveTheWholeCell) {
   for (int h : HEIGHTS) {
-    for (std::uint8_t blank : {0, 32, 255}) {
+    for (std::uint8_t blank : {std::uint8_t{0}, std::uint8_t{32}, std::uint8_t{255}}) {
       const auto g = rows_of(h, blank);
       EXPECT_TRUE(std::all_of(g.begin(), g.end(), [](auto b) { return b == 0; })) << h << " " << int(blank);
     }
@@ -100,7 +100,7 @@ TEST(Glyphs, PointersAndLettersAreTheRightWayRound) {
     for (auto b : l) EXPECT_LE(__builtin_popcount(b), __builtin_popcount(*foot)) << h;
     EXPECT_GE(l[h / 2], 0x10) << h;
     // Superscript n and two leave the lower third of the cell blank.
-    for (std::uint8_t code : {252, 253}) {
+    for (std::uint8_t code : {std::uint8_t{252}, std::uint8_t{253}}) {
       const auto g = rows_of(h, code);
       EXPECT_TRUE(std::all_of(g.begin() + (2 * h + 2) / 3, g.end(), [](auto b) { return b == 0; })) << h << " " << int(code);
     }

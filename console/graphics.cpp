@@ -118,9 +118,9 @@ void raster_line(Framebuffer& frame, Point a, Point b, std::uint8_t colour, std:
   const long long steps = static_cast<long long>(std::max(std::abs(dx), std::abs(dy)));
   for (long long i = 0; i <= steps; ++i) {
     if (!(pattern & (0x8000u >> ((offset + i) & 15)))) continue;
-    const double t = steps ? double(i) / steps : 0;
+    const double t = steps ? static_cast<double>(i) / static_cast<double>(steps) : 0;
     const long x = std::lround(ax + dx * t), y = std::lround(ay + dy * t);
-    if (x >= 0 && x < frame.width && y >= 0 && y < frame.height) frame.at(x, y) = colour;
+    if (x >= 0 && x < frame.width && y >= 0 && y < frame.height) frame.at(static_cast<int>(x), static_cast<int>(y)) = colour;
   }
 }
 

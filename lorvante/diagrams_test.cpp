@@ -74,7 +74,7 @@ bool lit_near(const travi::Framebuffer& f, double x, double y) {
   for (int dx = -1; dx <= 1; ++dx) {
     for (int dy = -1; dy <= 1; ++dy) {
       const long px = std::lround(x) + dx, py = std::lround(y) + dy;
-      if (px >= 0 && px < f.width && py >= 0 && py < f.height && f.at(px, py) != 0) return true;
+      if (px >= 0 && px < f.width && py >= 0 && py < f.height && f.at(static_cast<int>(px), static_cast<int>(py)) != 0) return true;
     }
   }
   return false;
@@ -163,10 +163,10 @@ TEST(Diagrams, WindowsAreScaledToThePeak) {
   const travi::Framebuffer& f = shown.frames[2];
   const long axis_row = std::lround(settlement.py(0));
   const long left = std::lround(settlement.px(0)), right = std::lround(settlement.px(7));
-  EXPECT_EQ(f.at(left - 2, axis_row), 0);
-  EXPECT_EQ(f.at(right + 2, axis_row), 0);
+  EXPECT_EQ(f.at(static_cast<int>(left - 2), static_cast<int>(axis_row)), 0);
+  EXPECT_EQ(f.at(static_cast<int>(right + 2), static_cast<int>(axis_row)), 0);
   int unlit = 0;
-  for (long x = left + 2; x <= right - 2; ++x) unlit += f.at(x, axis_row) == 0;
+  for (long x = left + 2; x <= right - 2; ++x) unlit += f.at(static_cast<int>(x), static_cast<int>(axis_row)) == 0;
   EXPECT_GT(unlit, (right - left) / 3) << "dashed, four on and four off";
 }
 
@@ -204,7 +204,7 @@ TEST(Diagrams, AllZeroTableIsAFlatLineOnTheAxis) {
     EXPECT_EQ(top, axis_row) << k;
     EXPECT_EQ(bottom, axis_row) << k;
     for (long x = std::lround(w.px(0)); x <= std::lround(w.px(7)); ++x)
-      EXPECT_NE(f.at(x, axis_row), 0) << "solid from end to end, x " << x;
+      EXPECT_NE(f.at(static_cast<int>(x), static_cast<int>(axis_row)), 0) << "solid from end to end, x " << x;
   }
 }
 

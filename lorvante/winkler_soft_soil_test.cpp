@@ -128,16 +128,16 @@ TEST(WinklerSoftSoil, SampledResultsAgreeWithTheTransferMatrixSolution) {
     for (int j = 0; j <= s.points_in_segment[i]; ++j) {
       SCOPED_TRACE(testing::Message() << "segment " << i << " point " << j);
       const State& e = exact[i][j];
-      EXPECT_NEAR(s.settlement[i][j], e[0], 1e-5 * peak[0]);
-      EXPECT_NEAR(s.rotation[i][j], e[1], 1e-5 * peak[1]);
-      EXPECT_NEAR(s.moment[i][j], e[2], 1e-5 * peak[2]);
-      EXPECT_NEAR(s.shear[i][j], e[3], 1e-5 * peak[3]);
-      EXPECT_NEAR(s.soil_pressure[i][j], e[0] * data.subgrade_internal, 1e-5 * peak[0] * data.subgrade_internal);
+      EXPECT_NEAR(s.settlement[i][j], static_cast<double>(e[0]), static_cast<double>(1e-5 * peak[0]));
+      EXPECT_NEAR(s.rotation[i][j], static_cast<double>(e[1]), static_cast<double>(1e-5 * peak[1]));
+      EXPECT_NEAR(s.moment[i][j], static_cast<double>(e[2]), static_cast<double>(1e-5 * peak[2]));
+      EXPECT_NEAR(s.shear[i][j], static_cast<double>(e[3]), static_cast<double>(1e-5 * peak[3]));
+      EXPECT_NEAR(s.soil_pressure[i][j], static_cast<double>(e[0] * data.subgrade_internal), static_cast<double>(1e-5 * peak[0] * data.subgrade_internal));
     }
   }
   // The free ends, and the beam's own check of the closed form.
-  EXPECT_NEAR(s.moment[0][0], 0, 1e-5 * peak[2]);
-  EXPECT_NEAR(s.shear[n][2], 0, 1e-5 * peak[3]);
+  EXPECT_NEAR(s.moment[0][0], 0, static_cast<double>(1e-5 * peak[2]));
+  EXPECT_NEAR(s.shear[n][2], 0, static_cast<double>(1e-5 * peak[3]));
 }
 
 }  // namespace

@@ -20,14 +20,18 @@ BeamData sixteen_spans_with_commas() {
   b.span_count = 16;
   b.elastic_modulus = 31000.5f;
   for (int i = 1; i <= 16; ++i) {
-    b.span_length[i] = 3.25f + i * 0.1f;
-    b.web_width[i] = 30 + i;
-    b.total_height[i] = 40.125f + i;
-    b.flange_overhang[i] = i % 3 == 0 ? 0 : 0.5f * i;
+    const float f = static_cast<float>(i);
+    b.span_length[i] = 3.25f + f * 0.1f;
+    b.web_width[i] = 30 + f;
+    b.total_height[i] = 40.125f + f;
+    b.flange_overhang[i] = i % 3 == 0 ? 0 : 0.5f * f;
     b.flange_thickness[i] = 12;
-    b.span_load[i] = -0.25f * i + 1e-5f;
+    b.span_load[i] = -0.25f * f + 1e-5f;
   }
-  for (int j = 1; j <= 17; ++j) b.support_moment[j] = j % 2 == 0 ? -0.25f * j : 12345.6f - j;
+  for (int j = 1; j <= 17; ++j) {
+    const float f = static_cast<float>(j);
+    b.support_moment[j] = j % 2 == 0 ? -0.25f * f : 12345.6f - f;
+  }
   b.support_moment[4] = 0.00012345f;  // exponent form
   return b;
 }

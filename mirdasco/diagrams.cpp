@@ -46,7 +46,7 @@ void draw_moment_line(travi::Console& con, const BeamData& beam, const BeamResul
   for (int i = 1; i <= n; ++i) {
     travi::draw_line_to(con, xs, -results.moment_left[i]);
     for (int j = 1; j <= POINTS_PER_SPAN; ++j) {
-      const float x = beam.span_length[i] * j / POINTS_PER_SPAN;
+      const float x = beam.span_length[i] * static_cast<float>(j) / POINTS_PER_SPAN;
       travi::draw_line_to(con, xs + x, -span_forces_at(beam, results, i, x).moment);
     }
     xs += beam.span_length[i];

@@ -211,7 +211,7 @@ double distance_to(const Expected& e, const Segment& s, double x, double y) {
 bool lit_near(const travi::Framebuffer& f, double x, double y) {
   for (long py = std::lround(y) - 1; py <= std::lround(y) + 1; ++py)
     for (long px = std::lround(x) - 1; px <= std::lround(x) + 1; ++px)
-      if (px >= 0 && px < f.width && py >= 0 && py < f.height && f.at(px, py) != 0) return true;
+      if (px >= 0 && px < f.width && py >= 0 && py < f.height && f.at(static_cast<int>(px), static_cast<int>(py)) != 0) return true;
   return false;
 }
 

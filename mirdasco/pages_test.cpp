@@ -30,14 +30,15 @@ BeamData filled_beam(int n) {
   b.elastic_modulus = 300000;
   b.heading = std::string("TRAVE DI PROVA").append(46, ' ');
   for (int i = 1; i <= n; ++i) {
-    b.span_length[i] = 4 + i * 0.5f;
+    const float f = static_cast<float>(i);
+    b.span_length[i] = 4 + f * 0.5f;
     b.web_width[i] = 30;
-    b.total_height[i] = 50 + i;
+    b.total_height[i] = 50 + f;
     b.flange_overhang[i] = 0;
     b.flange_thickness[i] = 0;
-    b.span_load[i] = 2 * i;
+    b.span_load[i] = 2 * f;
   }
-  for (int j = 1; j <= n + 1; ++j) b.support_moment[j] = -j;
+  for (int j = 1; j <= n + 1; ++j) b.support_moment[j] = -static_cast<float>(j);
   return b;
 }
 

@@ -79,8 +79,8 @@ class PdfPages {
     pango_attr_list_insert(attributes.get(), pango_attr_font_desc_new(font.get()));
     GList* items = pango_itemize(pango_.get(), utf8.c_str(), 0, static_cast<int>(utf8.size()), attributes.get(), nullptr);
     const double pitch = run.pitch * POINTS_ACROSS;
-    double x = run.x * POINTS_ACROSS;
-    const double baseline = (run.y - top) * POINTS_DOWN + BASELINE * type_size(run.pitch);
+    double x = static_cast<double>(run.x) * POINTS_ACROSS;
+    const double baseline = static_cast<double>(run.y - top) * POINTS_DOWN + BASELINE * type_size(run.pitch);
     for (GList* node = items; node != nullptr; node = node->next) {
       PangoItem* item = static_cast<PangoItem*>(node->data);
       x += show_item(item, utf8, pitch, x, baseline);
@@ -103,7 +103,8 @@ class PdfPages {
     cairo_t* cr = cr_.get();
     cairo_save(cr);
     const double across = width * image.dot_width * POINTS_ACROSS, down = PINS * PIN_STEP * POINTS_DOWN;
-    cairo_translate(cr, image.x * POINTS_ACROSS + IMAGE_INSET, (image.y - top) * POINTS_DOWN + IMAGE_INSET);
+    cairo_translate(cr, static_cast<double>(image.x) * POINTS_ACROSS + IMAGE_INSET,
+                    static_cast<double>(image.y - top) * POINTS_DOWN + IMAGE_INSET);
     cairo_scale(cr, (across - 2 * IMAGE_INSET) / width, (down - 2 * IMAGE_INSET) / PINS);
     Owned<cairo_pattern_t, cairo_pattern_destroy> pattern(cairo_pattern_create_for_surface(pins.get()));
     cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_NEAREST);  // dots stay square-edged

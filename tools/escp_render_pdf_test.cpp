@@ -85,7 +85,7 @@ std::vector<Word> words_of_lines(const std::string& text, double pitch, int firs
       const std::size_t stop = std::min(codes.find(' ', at), codes.size());
       std::string utf8;
       for (std::size_t c = at; c < stop; ++c) append_utf8(utf8, cp437_glyph(static_cast<std::uint8_t>(codes[c])));
-      words.push_back({line / LINES_A_PAGE, at * pitch, (line % LINES_A_PAGE) * LINE_POINTS, utf8});
+      words.push_back({line / LINES_A_PAGE, static_cast<double>(at) * pitch, (line % LINES_A_PAGE) * LINE_POINTS, utf8});
       at = stop;
     }
     start = end + 2;
