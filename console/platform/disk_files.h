@@ -2,8 +2,11 @@
 // system's reason, naming the file.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
+
+#include "console/platform/files.h"
 
 namespace travi {
 
@@ -17,19 +20,28 @@ void close_file(std::FILE* file, const std::string& path);
 
 // A file that appears whole or not at all: the bytes go to a temporary file
 // in the same folder, which replaces `path` only on finish_replacement.
+// A symbolic link is followed: its target is replaced, the link stays.
+// The new file keeps the old one's permissions; a read-only file is
+// refused, and a folder that takes no new file is named as the fault.
 // A `path` that exists but is no regular file (a device) is written in
 // place: `temp_path` is then empty, and the stream is closed as a plain
 // file.
 struct Replacement {
   std::FILE* file = nullptr;
   std::string temp_path;
+  std::string target_path;  // the file the temporary is renamed to
 };
 Replacement begin_replacement(const std::string& path);
-// On failure the temporary is removed and `path` keeps its old content.
-void finish_replacement(std::FILE* file, const std::string& temp_path, const std::string& path);
+// Renames the temporary to the target; on failure the temporary is removed
+// and the target keeps its old content. Faults name `path`.
+void finish_replacement(std::FILE* file, const std::string& temp_path, const std::string& target_path,
+                        const std::string& path);
 void abandon_replacement(std::FILE* file, const std::string& temp_path) noexcept;
 
-// The whole content of an existing file.
-std::string read_file(const std::string& path);
+// The whole content of an existing regular file of at most `most` bytes;
+// a FIFO, a device or a folder is refused without waiting, a larger file
+// without reading it all.
+std::string read_file(const std::string& path, std::size_t most = SIZE_MAX);
+
 
 }  // namespace travi

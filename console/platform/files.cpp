@@ -13,4 +13,8 @@ void write_whole(Files& files, const std::string& path, const std::string& bytes
   files.close(output);
 }
 
+std::string too_large_a_file(std::size_t most) {
+  return "too large for a data file (over " + std::to_string(most >> 20) + " MB)";
+}
+
 }  // namespace travi

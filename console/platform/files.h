@@ -5,10 +5,16 @@
 // naming the file, or the channel for the printer.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace travi {
+
+// The largest data file: far more than any beam needs.
+inline constexpr std::size_t max_data_file_bytes = std::size_t{1} << 20;
+// The fault of a file over `most` bytes.
+std::string too_large_a_file(std::size_t most);
 
 // An output open on a Files: a file, the printer or a standard output.
 using OutputId = int;
@@ -17,7 +23,9 @@ class Files {
  public:
   virtual ~Files() = default;
 
-  // The whole content of an existing file.
+  // The whole content of an existing data file: a regular file of at most
+  // max_data_file_bytes. Another kind of file (a FIFO, a device, a folder)
+  // is refused without waiting for it, a larger file without reading it.
   virtual std::string read_whole(const std::string& path) = 0;
 
   // Created, or emptied if it exists.

@@ -37,6 +37,7 @@ OutputId MemoryFiles::add(Output output) {
 std::string MemoryFiles::read_whole(const std::string& path) {
   auto found = files_.find(path);
   if (found == files_.end()) fail(path, ENOENT);
+  if (found->second.size() > max_data_file_bytes) throw RunError(too_large_a_file(max_data_file_bytes), path);
   return found->second;
 }
 

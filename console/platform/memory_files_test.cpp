@@ -28,6 +28,20 @@ TEST(MemoryFiles, WhatIsWrittenReadsBackAndAMissingFileIsTheSystemsFault) {
   }
 }
 
+TEST(MemoryFiles, AFileLargerThanAnyBeamIsRefused) {
+  MemoryFiles files;
+  files.store("limit.dat", std::string(max_data_file_bytes, '1'));
+  files.store("over.dat", std::string(max_data_file_bytes + 1, '1'));
+  EXPECT_EQ(files.read_whole("limit.dat").size(), max_data_file_bytes);
+  try {
+    files.read_whole("over.dat");
+    ADD_FAILURE() << "read a file over the limit";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.fault(), "too large for a data file (over 1 MB)");
+    EXPECT_EQ(error.file(), "over.dat");
+  }
+}
+
 TEST(MemoryFiles, AReplacementAppearsOnlyWhenClosed) {
   MemoryFiles files;
   files.store("beam.dat", "old");

@@ -113,7 +113,7 @@ TEST(Signals, AFinishedReplacementIsReleased) {
     arm_signal_handlers(-1, -1, nullptr, quiet);
     Replacement replacement = begin_replacement(beam.string());
     std::fputs("new", replacement.file);
-    finish_replacement(replacement.file, replacement.temp_path, beam.string());
+    finish_replacement(replacement.file, replacement.temp_path, replacement.target_path, beam.string());
     std::ofstream(replacement.temp_path) << "someone else's";
     ::raise(SIGTERM);
     _exit(0);

@@ -40,26 +40,26 @@ SystemFiles::Output SystemFiles::take(OutputId output) {
 }
 
 OutputId SystemFiles::adopt_stream(std::FILE* stream, const std::string& name, bool as_glyphs) {
-  return add(Output{as_glyphs ? Output::Kind::glyph_stream : Output::Kind::stream, stream, name, ""});
+  return add(Output{as_glyphs ? Output::Kind::glyph_stream : Output::Kind::stream, stream, name, "", ""});
 }
 
-std::string SystemFiles::read_whole(const std::string& path) { return read_file(path); }
+std::string SystemFiles::read_whole(const std::string& path) { return read_file(path, max_data_file_bytes); }
 
 OutputId SystemFiles::create(const std::string& path) {
-  return add(Output{Output::Kind::file, create_file(path), path, ""});
+  return add(Output{Output::Kind::file, create_file(path), path, "", ""});
 }
 
 OutputId SystemFiles::replace(const std::string& path) {
   Replacement replacement = begin_replacement(path);
   // A device written in place is a plain output.
   const auto kind = replacement.temp_path.empty() ? Output::Kind::file : Output::Kind::replacement;
-  return add(Output{kind, replacement.file, path, replacement.temp_path});
+  return add(Output{kind, replacement.file, path, replacement.temp_path, replacement.target_path});
 }
 
 OutputId SystemFiles::open_printer(const std::string& channel_name) {
   if (printer_users_ == 0) printer_ = travi::open_printer(printer_setting_, channel_name);
   ++printer_users_;
-  return add(Output{Output::Kind::printer, printer_.file, channel_name, ""});
+  return add(Output{Output::Kind::printer, printer_.file, channel_name, "", ""});
 }
 
 void SystemFiles::write(OutputId output, const std::string& bytes) {
@@ -104,7 +104,7 @@ void SystemFiles::close(OutputId output) {
       close_file(out.file, out.name);
       break;
     case Output::Kind::replacement:
-      finish_replacement(out.file, out.temp_path, out.name);
+      finish_replacement(out.file, out.temp_path, out.target_path, out.name);
       break;
     case Output::Kind::printer:
       close_printer_user(out);

@@ -41,7 +41,8 @@ class SystemFiles : public Files {
     enum class Kind { file, replacement, printer, stream, glyph_stream } kind = Kind::file;
     std::FILE* file = nullptr;
     std::string name;       // named by its faults
-    std::string temp_path;  // replacement: renamed to `name` on close
+    std::string temp_path;  // replacement: renamed to `target_path` on close
+    std::string target_path;
   };
 
   static bool is_stream(const Output& output);

@@ -69,7 +69,7 @@ TEST(Faults, AReportOnAFullDeviceEndsWithTheErrorReport) {
 struct StoreFault {
   const char* name;
   const char* fault;
-  bool read_only_folder;  // else a file-size limit, which holds for root too
+  bool read_only_folder;  // else a file-size limit, which holds for root too; the folder is named
   // Test listings show the case by its name, not its bytes.
   friend void PrintTo(const StoreFault& c, std::ostream* os) { *os << c.name; }
 };
@@ -87,7 +87,7 @@ TEST_P(StoreFaults, LorvanteKeepsTheStoredBeam) {
   ASSERT_TRUE(shows(lorvante, bottom_prompt, 24, 10));
   if (c.read_only_folder) chmod(folder.path.c_str(), 0555);
   lorvante_store(lorvante, "beam.dat", "beam.dat");
-  expect_error_end(lorvante, std::string(c.fault) + ": beam.dat");
+  expect_error_end(lorvante, std::string(c.fault) + ": " + (c.read_only_folder ? folder.path.string() : "beam.dat"));
   chmod(folder.path.c_str(), 0755);
   EXPECT_EQ(read_file(folder.path / "beam.dat"), lorvante_beam());
   EXPECT_EQ(listing(folder.path), std::vector<std::string>{"beam.dat"});
@@ -106,7 +106,7 @@ TEST_P(StoreFaults, MirdascoKeepsTheStoredBeam) {
   mirdasco_page_one(mirdasco, "trave.dat", "trave.dat");
   mirdasco.press("PgDn");
   mirdasco_pages_through(mirdasco);
-  expect_error_end(mirdasco, std::string(c.fault) + ": trave.dat");
+  expect_error_end(mirdasco, std::string(c.fault) + ": " + (c.read_only_folder ? folder.path.string() : "trave.dat"));
   chmod(folder.path.c_str(), 0755);
   EXPECT_EQ(read_file(folder.path / "trave.dat"), mirdasco_beam());
   EXPECT_EQ(listing(folder.path), std::vector<std::string>{"trave.dat"});
@@ -114,7 +114,7 @@ TEST_P(StoreFaults, MirdascoKeepsTheStoredBeam) {
 
 INSTANTIATE_TEST_SUITE_P(Disk, StoreFaults,
                          ::testing::Values(StoreFault{"FileSizeLimit", "File too large", false},
-                                           StoreFault{"ReadOnlyFolder", "Permission denied", true}),
+                                           StoreFault{"ReadOnlyFolder", "folder not writable (Permission denied)", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A report past the file-size limit fails like one on a full disk: the
@@ -266,6 +266,8 @@ struct BadFile {
 
 std::string heading_line(const std::string& rest) { return "\"" + std::string(60, 'H') + "\"," + rest + "\r\n"; }
 
+// A line of digits as long as a data file may be, and a file beyond that.
+const std::string megabyte(1000000, '9');
 const std::string megabytes(4 << 20, '9');
 
 class BadFiles : public ::testing::TestWithParam<BadFile> {};
@@ -297,8 +299,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadFile{"NulBytes", std::string("1.5,.0625,3\0" "00000,2\r\n", 21), heading_line(std::string("2,3\0" "00000", 9)),
                 "not a number"},
-        BadFile{"MegabyteLine", "1.5,.0625," + megabytes + ",2\r\n", heading_line("2," + megabytes),
+        BadFile{"MegabyteLine", "1.5,.0625," + megabyte + ",2\r\n", heading_line("2," + megabyte),
                 "line 1, item 3: \"999999999999999999999...\" is too large"},
+        BadFile{"MegabytesFile", "1.5,.0625," + megabytes + ",2\r\n", heading_line("2," + megabytes),
+                "too large for a data file (over 1 MB)"},
         BadFile{"HugeNumber", "1.5,.0625,1E+40,2\r\n", heading_line("2,1E+40"), "line 1, item 3: \"1E+40\" is too large"},
         BadFile{"BeyondDouble", "1.5,.0625,1E+999,2\r\n", heading_line("2,1E+999"), "line 1, item 3: \"1E+999\" is too large"},
         BadFile{"NotANumberText", "1.5,.0625,NaN,2\r\n", heading_line("2,NaN"), "not a number"},
@@ -308,6 +312,32 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"HugeCount", "1.5,.0625,300000,3E+38\r\n", heading_line("3E+38,300000"), "count 3E+38 is not a whole"},
         BadFile{"CountWithoutData", "1.5,.0625,300000,2\r\n", heading_line("2,300000"), "input past end of file"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Files that are no data files, named to the batch tools: refused at once,
+// never waited for (a FIFO without a writer) nor read without end.
+TEST(Faults, NoFileThatIsNotADataFileIsWaitedForOrReadWithoutEnd) {
+  Folder folder;
+  write_file(folder.path / "beam.dat", lorvante_beam());
+  ASSERT_EQ(::mkfifo((folder.path / "fifo").c_str(), 0600), 0);
+  struct Case {
+    std::vector<std::string> args;
+    std::string report;
+  };
+  const Case cases[] = {
+      {{"fifo"}, "not a regular file (a FIFO): fifo"},
+      {{"/dev/zero"}, "not a regular file (a character device): /dev/zero"},
+      {{"-o", "fifo", "beam.dat"}, "not a regular file (a FIFO): fifo"},
+  };
+  for (const Case& c : cases) {
+    Launch launch = folder.launch();
+    launch.args = c.args;
+    Session solve("lorvante_solve", launch);
+    const auto status = solve.wait_exit(5);
+    ASSERT_TRUE(status) << "still running: " << c.report;
+    EXPECT_EQ(status->code, 1) << c.report;
+    EXPECT_NE(solve.output().find("lorvante_solve: error: " + c.report), std::string::npos) << solve.output();
+  }
+}
 
 // ---- Resizes ---------------------------------------------------------------
 

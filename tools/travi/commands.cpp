@@ -87,7 +87,7 @@ class Output {
     std::FILE* file = std::exchange(replacement_.file, nullptr);
     // A device (/dev/null, a terminal) is written in place.
     if (replacement_.temp_path.empty()) close_file(file, path_);
-    else finish_replacement(file, replacement_.temp_path, path_);
+    else finish_replacement(file, replacement_.temp_path, replacement_.target_path, path_);
   }
 
  private:
