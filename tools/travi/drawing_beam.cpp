@@ -13,8 +13,8 @@ const Font DIMENSION_FONT{7.5, false, false, colours::black};
 const Font NODE_FONT{7, true, false, colours::grey};
 const Font SOIL_FONT{7, false, true, colours::soil};
 const Pen THIN{colours::black, 0.6};
-constexpr double FOUNDATION_DEPTH = 10, DIMENSION_Y = 56, SCALE_Y = 82, BELOW_BEAM = 96;
-constexpr double LOAD_ROOM = 58, ROW_PITCH = 25;
+constexpr double FOUNDATION_DEPTH = 10, DIMENSION_Y = 56, SCALE_Y = 88, BELOW_BEAM = 100;
+constexpr double LOAD_ROOM = 66, ROW_PITCH = 25;
 
 // Diagonal strokes across a rectangle, cut at its edges by hand: the
 // drawing does not clip (see drawing_svg_tags.h).
@@ -37,7 +37,7 @@ void foundations(Canvas& canvas, const engine::Model& model, const std::vector<d
     const Box box{along.page_x(nodes[i]), beam_y + 2, along.page_x(nodes[i + 1]), beam_y + 2 + FOUNDATION_DEPTH};
     hatch(canvas, box, 4, {colours::soil, 0.6});
     canvas.line({box.left, box.bottom}, {box.right, box.bottom}, {colours::soil, 0.8});
-    canvas.text({(box.left + box.right) / 2, beam_y + DIMENSION_Y + 3}, "k = " + number_text(k, 4), SOIL_FONT,
+    canvas.text({(box.left + box.right) / 2, beam_y + DIMENSION_Y + 13}, "k = " + number_text(k, 4), SOIL_FONT,
                 Align::centre, Baseline::top);
   }
 }
@@ -71,7 +71,7 @@ void scale_bar(Canvas& canvas, const Plot& along, double length, double beam_y) 
 double load_room(const engine::Model& model) {
   int rows = 0;
   load_rows(model, &rows);
-  return std::max(LOAD_ROOM, rows * ROW_PITCH + 30);
+  return std::max(LOAD_ROOM, rows * ROW_PITCH + 38);
 }
 
 }  // namespace

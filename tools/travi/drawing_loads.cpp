@@ -17,6 +17,7 @@ const Pen LOAD_PEN{colours::load, 1};
 constexpr Colour PATCH_FILL{0.75, 0.15, 0.1, 0.1};
 constexpr double ROW_PITCH = 25, BAND_LOW = 6, BAND_HIGH = 14, GAP = 2.5, HEAD = 5;
 constexpr double POINT_ARROW = 40, COUPLE_RADIUS = 10;
+constexpr int LABEL_MOVES = 2;
 
 bool distributed(const engine::Load& load) {
   return load.type == engine::LoadType::udl || load.type == engine::LoadType::patch;
@@ -43,8 +44,26 @@ void vertical_arrow(Canvas& canvas, double x, double top, double bottom, bool do
   }
 }
 
-void distributed_load(Canvas& canvas, const Plot& along, Interval span, double value, double largest, int row,
-                      double beam_y) {
+// A load's value centred over x, its foot at `foot`, moved up a line when
+// it would cover a value written before (and left where it is when the
+// line above is taken too).
+void load_label(Canvas& canvas, LabelRoom& room, double x, double foot, const std::string& text) {
+  const double width = canvas.text_width(text, LOAD_FONT), height = canvas.text_height(LOAD_FONT);
+  const auto at_line = [&](int line) {
+    return Box{x - width / 2, foot - (line + 1) * height, x + width / 2, foot - line * height};
+  };
+  Box box = at_line(0);
+  for (int line = 0; line < LABEL_MOVES; ++line)
+    if (room.free(at_line(line))) {
+      box = at_line(line);
+      break;
+    }
+  room.take(box);
+  canvas.text({box.left, box.top}, text, LOAD_FONT);
+}
+
+void distributed_load(Canvas& canvas, LabelRoom& room, const Plot& along, Interval span, double value,
+                      double largest, int row, double beam_y) {
   const double left = along.page_x(span.from), right = along.page_x(span.to);
   const double bottom = beam_y - GAP - row * ROW_PITCH;
   const double height = BAND_LOW + (BAND_HIGH - BAND_LOW) * std::fabs(value) / largest;
@@ -56,14 +75,14 @@ void distributed_load(Canvas& canvas, const Plot& along, Interval span, double v
     const double x = left + (right - left) * k / (arrows - 1);
     vertical_arrow(canvas, x, top, bottom, value > 0, 3.5);
   }
-  canvas.text({(left + right) / 2, top - 1.5}, "w = " + number_text(value, 4), LOAD_FONT, Align::centre,
-              Baseline::bottom);
+  // The values of one row of loads stand on one line, over the tallest band.
+  load_label(canvas, room, (left + right) / 2, bottom - BAND_HIGH - 1.5, "w = " + number_text(value, 4));
 }
 
-void point_load(Canvas& canvas, double x, double value, double length, double beam_y) {
+void point_load(Canvas& canvas, LabelRoom& room, double x, double value, double length, double beam_y) {
   const double bottom = beam_y - GAP, top = bottom - length;
   vertical_arrow(canvas, x, top, bottom, value > 0, HEAD);
-  canvas.text({x, top - 1.5}, "P = " + number_text(value, 4), LOAD_FONT, Align::centre, Baseline::bottom);
+  load_label(canvas, room, x, top - 1.5, "P = " + number_text(value, 4));
 }
 
 // Three quarters of a circle round the point, open at the bottom, with the
@@ -128,6 +147,7 @@ void draw_loads(Canvas& canvas, const engine::Model& model, const Plot& along, d
   for (const engine::Load& load : model.loads)
     if (distributed(load)) largest = std::max(largest, std::fabs(load.value));
   const double arrow = std::max(POINT_ARROW, rows * ROW_PITCH + 12);
+  LabelRoom room;
   for (std::size_t k = 0; k < model.loads.size(); ++k) {
     const engine::Load& load = model.loads[k];
     Tagged part(canvas, {load_id(k), kind_of(load.type), number_text(load.value, 4)});
@@ -136,11 +156,11 @@ void draw_loads(Canvas& canvas, const engine::Model& model, const Plot& along, d
     switch (load.type) {
       case engine::LoadType::udl:
       case engine::LoadType::patch:
-        distributed_load(canvas, along, extent(model, nodes, load), load.value, largest > 0 ? largest : 1, row[k],
-                         beam_y);
+        distributed_load(canvas, room, along, extent(model, nodes, load), load.value, largest > 0 ? largest : 1,
+                         row[k], beam_y);
         break;
-      case engine::LoadType::point: point_load(canvas, span_x, load.value, arrow, beam_y); break;
-      case engine::LoadType::node_point: point_load(canvas, node_x, load.value, arrow, beam_y); break;
+      case engine::LoadType::point: point_load(canvas, room, span_x, load.value, arrow, beam_y); break;
+      case engine::LoadType::node_point: point_load(canvas, room, node_x, load.value, arrow, beam_y); break;
       case engine::LoadType::couple: couple(canvas, span_x, load.value, beam_y); break;
       case engine::LoadType::node_couple: couple(canvas, node_x, load.value, beam_y); break;
       case engine::LoadType::settlement: settlement(canvas, node_x, load.value, beam_y); break;

@@ -65,7 +65,9 @@ void draw_panel(Canvas& canvas, const Panel& panel, const Box& box, double lengt
   if (!panel.max.empty())
     draw_band(canvas, plot, panel.max, panel.min, {"envelope-" + panel.key, "envelope", "maximum and minimum"});
   draw_axis(canvas, plot);
-  for (const Label& label : panel.labels) draw_value_label(canvas, plot, label.at, label.text, label.shift, label.tag);
+  LabelRoom room;
+  for (const Label& label : panel.labels)
+    draw_value_label(canvas, plot, label.at, label.text, label.shift, label.tag, room);
 }
 
 }  // namespace

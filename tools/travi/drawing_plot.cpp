@@ -11,6 +11,7 @@ namespace {
 const Font SCALE_FONT{7, false, false, colours::grey};
 const Font LABEL_FONT{7.5, false, false, colours::black};
 constexpr double LABEL_GAP = 3, DOT = 1.6, TICK = 3;
+constexpr int MOVES = 4;  // lines a value may move away from the axis to find room
 
 std::vector<Point> traced(const Plot& plot, const std::vector<Sample>& curve) {
   std::vector<Point> points;
@@ -91,16 +92,34 @@ void draw_band(Canvas& canvas, const Plot& plot, const std::vector<Sample>& max,
   canvas.polyline(lower, {colours::curve, 1.2, 3});
 }
 
+bool LabelRoom::free(const Box& box) const {
+  for (const Box& t : taken_)
+    if (box.left < t.right && t.left < box.right && box.top < t.bottom && t.top < box.bottom) return false;
+  return true;
+}
+
 void draw_value_label(Canvas& canvas, const Plot& plot, const Sample& at, const std::string& text, double shift,
-                      const Tag& tag) {
+                      const Tag& tag, LabelRoom& room) {
   Tagged part(canvas, tag);
   const Point p = plot.at(at.x, at.value);
   canvas.disc(p, DOT, colours::curve);
   // Away from the axis: above a point drawn above it, below one below it.
   const bool above = p.y < plot.axis_y() || (p.y == plot.axis_y() && !plot.positive_down());
   const Align align = shift < 0 ? Align::right : shift > 0 ? Align::left : Align::centre;
-  canvas.text({p.x + shift, above ? p.y - LABEL_GAP : p.y + LABEL_GAP}, text, LABEL_FONT, align,
-              above ? Baseline::bottom : Baseline::top);
+  const double width = canvas.text_width(text, LABEL_FONT), height = canvas.text_height(LABEL_FONT);
+  const double left = p.x + shift - (align == Align::centre ? width / 2 : align == Align::right ? width : 0);
+  const auto at_line = [&](int line) {
+    const double near = above ? p.y - LABEL_GAP - line * height : p.y + LABEL_GAP + line * height;
+    return above ? Box{left, near - height, left + width, near} : Box{left, near, left + width, near + height};
+  };
+  Box box = at_line(0);  // where it goes when every line is taken
+  for (int line = 0; line < MOVES; ++line)
+    if (room.free(at_line(line))) {
+      box = at_line(line);
+      break;
+    }
+  room.take(box);
+  canvas.text({box.left, box.top}, text, LABEL_FONT);
 }
 
 }  // namespace travi::drawing

@@ -64,10 +64,21 @@ void draw_curve(Canvas& canvas, const Plot& plot, const std::vector<Sample>& cur
 void draw_band(Canvas& canvas, const Plot& plot, const std::vector<Sample>& max, const std::vector<Sample>& min,
                const Tag& tag);
 
+// The room the values of one panel have taken, so that the next value
+// moves away from the axis, a line at a time, rather than over them.
+class LabelRoom {
+ public:
+  bool free(const Box& box) const;
+  void take(const Box& box) { taken_.push_back(box); }
+
+ private:
+  std::vector<Box> taken_;
+};
+
 // A value written beside the curve at (x, value), on the side away from
 // the axis, with a dot on the curve. `shift` moves it along the beam
 // (page units) so that two values at one support do not meet.
-void draw_value_label(Canvas& canvas, const Plot& plot, const Sample& at, const std::string& text,
-                      double shift, const Tag& tag);
+void draw_value_label(Canvas& canvas, const Plot& plot, const Sample& at, const std::string& text, double shift,
+                      const Tag& tag, LabelRoom& room);
 
 }  // namespace travi::drawing
