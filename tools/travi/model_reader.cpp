@@ -83,9 +83,14 @@ simdjson::dom::array array_of(const element& value, const Place& place) {
 }
 
 // Names compared as the reader meets them: most differ in length or in the
-// first letter, which settles it without a call to memcmp.
+// first letter, and the rest are a few letters long, compared in place
+// rather than by a call to memcmp.
 bool same_name(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && (a.empty() || a[0] == b[0]) && a == b;
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
 }
 
 // The members of one JSON object, sorted into the slots of the `known`
