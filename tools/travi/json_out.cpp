@@ -9,7 +9,8 @@
 namespace travi {
 namespace {
 
-// Whole numbers below this are exact in a double and short as integers.
+// Whole numbers below this are exact in a double and short as integers;
+// from here on numbers are written with an exponent.
 constexpr double WHOLE_LIMIT = 1e15;
 
 }  // namespace
@@ -17,7 +18,8 @@ constexpr double WHOLE_LIMIT = 1e15;
 void append_number(std::string& out, double value) {
   if (!std::isfinite(value)) throw std::domain_error("a result that is not a finite number");
   char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  const auto format = std::abs(value) >= WHOLE_LIMIT ? std::chars_format::scientific : std::chars_format::general;
+  const auto end = std::to_chars(text, text + sizeof text, value, format).ptr;
   out.append(text, end);
 }
 
@@ -30,10 +32,15 @@ JsonOut& JsonOut::number(double value) {
   // Whole numbers (the zeros of held freedoms, node abscissae, loads) are
   // written as integers, several times faster than the shortest-form
   // search; "-0" becomes 0.
-  if (value == std::trunc(value) && std::abs(value) < WHOLE_LIMIT) {
+  const bool large = std::abs(value) >= WHOLE_LIMIT;
+  if (!large && value == std::trunc(value)) {
     end_ = static_cast<std::size_t>(std::to_chars(at, at + 32, static_cast<long long>(value)).ptr - out_.data());
   } else {
-    end_ = static_cast<std::size_t>(std::to_chars(at, at + 32, value).ptr - out_.data());
+    // A large number goes in the exponent form: the shortest form would
+    // spell 2.2e21 out as a whole number of 22 digits, which JSON readers
+    // (our own among them) cannot take as a number of a double's range.
+    const auto format = large ? std::chars_format::scientific : std::chars_format::general;
+    end_ = static_cast<std::size_t>(std::to_chars(at, at + 32, value, format).ptr - out_.data());
   }
   return *this;
 }

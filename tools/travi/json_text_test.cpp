@@ -22,6 +22,8 @@ TEST(JsonOut, NumbersReadBackExactlyAndTextsAreEscaped) {
       .field("a", 0.1)
       .field("b", -1e-300)
       .field("c", 1.0 / 3)
+      .field("big", 2.2e21)
+      .field("whole", -120)
       .field_integer("n", -7)
       .field_text("t", "a \"b\" \\ \x01\n")
       .key("list")
@@ -33,7 +35,7 @@ TEST(JsonOut, NumbersReadBackExactlyAndTextsAreEscaped) {
       .end_array()
       .end_array()
       .end_object();
-  EXPECT_EQ(out, R"({"a":0.1,"b":-1e-300,"c":0.3333333333333333,"n":-7,"t":"a \"b\" \\ \u0001\u000a","list":[2,{},[]]})");
+  EXPECT_EQ(out, R"({"a":0.1,"b":-1e-300,"c":0.3333333333333333,"big":2.2e+21,"whole":-120,"n":-7,"t":"a \"b\" \\ \u0001\u000a","list":[2,{},[]]})");
 }
 
 TEST(JsonOut, RefusesNumbersJsonCannotHold) {

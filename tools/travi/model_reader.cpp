@@ -3,6 +3,7 @@
 #include <simdjson.h>
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <initializer_list>
 #include <optional>
@@ -66,13 +67,18 @@ double number_of(const element& value, const Place& place) {
   return value.get_double().value_unsafe();
 }
 
+std::string text_of(double number) {
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof text, number).ptr);
+}
+
 // A span or node number, counted from 1 in the document.
 int ordinal_of(const element& value, const Place& place, int count, const char* what) {
   const double number = number_of(value, place);
   if (number != std::floor(number)) refuse(place, std::string("must be a whole number, a ") + what + " number");
   if (number < 1 || number > count) {
-    refuse(place, std::string("there is no ") + what + " " + std::to_string(static_cast<long long>(number)) +
-                      ": the beam has " + std::to_string(count) + " " + what + (count == 1 ? "" : "s"));
+    refuse(place, std::string("there is no ") + what + " " + text_of(number) + ": the beam has " +
+                      std::to_string(count) + " " + what + (count == 1 ? "" : "s"));
   }
   return static_cast<int>(number) - 1;
 }

@@ -138,6 +138,7 @@ TEST(ModelReader, RefusalsNameThePlaceAndTheFault) {
       {with_loads(R"({"type":"udl","w":2})"), "/loads/0", "\"span\" is missing"},
       {with_loads(R"({"type":"udl","span":3,"w":2})"), "/loads/0/span", "there is no span 3: the beam has 2 spans"},
       {with_loads(R"({"type":"udl","span":1.5,"w":2})"), "/loads/0/span", "must be a whole number"},
+      {with_loads(R"({"type":"udl","span":1e30,"w":2})"), "/loads/0/span", "there is no span 1e+30"},
       {with_loads(R"({"type":"udl","span":1,"w":2,"at":1})"), "/loads/0", "unknown member \"at\" in a udl load"},
       {with_loads(R"({"type":"patch","span":1,"w":2,"from":0})"), "/loads/0", "\"to\" is missing"},
       {with_loads(R"({"type":"udl","span":1,"w":2},{"type":"point","span":1,"P":2})"), "/loads/1",
