@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/envelope.h"
 
 namespace engine {
 namespace {
@@ -90,35 +91,53 @@ void inside_span(const Place& place, double x, double length) {
     throw ModelError(place, number(x) + " is outside the span (0 to " + number(length) + ")");
 }
 
-void check_load(const Model& m, const Load& load, std::size_t i) {
+// `list` is the pointer of the load's array: "/loads", "/cases/G/loads".
+void check_load(const Model& m, const Load& load, const std::string& list, std::size_t i) {
+  auto place = [&](const char* key) { return list + "/" + std::to_string(i) + "/" + key; };
   const int spans = static_cast<int>(m.spans.size());
   if (on_node(load.type)) {
     if (load.index < 0 || load.index > spans)
-      throw ModelError(at("loads", i, "node"), "there is no node " + std::to_string(load.index + 1) +
-                                                   " (the beam has " + std::to_string(spans + 1) + ")");
+      throw ModelError(place("node"), "there is no node " + std::to_string(load.index + 1) + " (the beam has " +
+                                          std::to_string(spans + 1) + ")");
   } else if (load.index < 0 || load.index >= spans) {
-    throw ModelError(at("loads", i, "span"), "there is no span " + std::to_string(load.index + 1) +
-                                                 " (the beam has " + std::to_string(spans) + ")");
+    throw ModelError(place("span"), "there is no span " + std::to_string(load.index + 1) + " (the beam has " +
+                                        std::to_string(spans) + ")");
   }
-  finite(at("loads", i, value_key(load.type)), load.value);
+  finite(place(value_key(load.type)), load.value);
   switch (load.type) {
     case LoadType::patch: {
       const double length = m.spans[load.index].length;
-      inside_span(at("loads", i, "from"), load.from, length);
-      inside_span(at("loads", i, "to"), load.to, length);
-      if (load.to < load.from) throw ModelError(at("loads", i, "to"), "the patch ends before it begins");
+      inside_span(place("from"), load.from, length);
+      inside_span(place("to"), load.to, length);
+      if (load.to < load.from) throw ModelError(place("to"), "the patch ends before it begins");
       break;
     }
     case LoadType::point:
-    case LoadType::couple: inside_span(at("loads", i, "at"), load.at, m.spans[load.index].length); break;
+    case LoadType::couple: inside_span(place("at"), load.at, m.spans[load.index].length); break;
     case LoadType::settlement: {
       const Support& s = m.supports[load.index];
       if (!s.fix_deflection && s.spring == 0)
-        throw ModelError(at("loads", i, "node"), "a settlement needs a support or a spring at node " +
-                                                     std::to_string(load.index + 1));
+        throw ModelError(place("node"),
+                         "a settlement needs a support or a spring at node " + std::to_string(load.index + 1));
       break;
     }
     default: break;
+  }
+}
+
+void check_cases(const Model& m) {
+  for (const LoadCase& c : m.cases) check_loads(m, c.loads, "/cases/" + pointer_token(c.name) + "/loads");
+  for (std::size_t i = 0; i < m.combinations.size(); ++i) {
+    const std::string factors = "/combinations/" + std::to_string(i) + "/factors";
+    if (m.combinations[i].factors.size() > MAX_CASES_IN_COMBINATION)
+      throw ModelError(factors, "a combination takes at most " + std::to_string(MAX_CASES_IN_COMBINATION) + " cases");
+    for (const CaseFactor& f : m.combinations[i].factors) {
+      if (f.load_case < 0 || f.load_case >= static_cast<int>(m.cases.size()))
+        throw ModelError(factors, "there is no case " + std::to_string(f.load_case + 1));
+      const std::string place = factors + "/" + pointer_token(m.cases[f.load_case].name);
+      finite(place, f.favourable);
+      finite(place, f.unfavourable);
+    }
   }
 }
 
@@ -160,14 +179,25 @@ void check_stable(const Model& m) {
 
 }  // namespace
 
-void check_loads(const Model& model, std::span<const Load> loads) {
-  for (std::size_t i = 0; i < loads.size(); ++i) check_load(model, loads[i], i);
+void check_loads(const Model& model, std::span<const Load> loads, const std::string& list) {
+  for (std::size_t i = 0; i < loads.size(); ++i) check_load(model, loads[i], list, i);
+}
+
+std::string pointer_token(const std::string& name) {
+  std::string token;
+  for (char c : name) {
+    if (c == '~') token += "~0";
+    else if (c == '/') token += "~1";
+    else token += c;
+  }
+  return token;
 }
 
 void check_model(const Model& model) {
   check_spans(model);
   check_supports(model);
   check_loads(model, model.loads);
+  check_cases(model);
   check_sections(model);
   check_stable(model);
 }

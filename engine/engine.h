@@ -7,6 +7,7 @@
 // number of spans.
 
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/model.h"
@@ -17,8 +18,9 @@ namespace engine {
 
 // Throws ModelError naming the first fault found: a length or EI that is not
 // a finite number greater than 0, a negative foundation or spring, a wrong
-// number of supports, a load with a bad span or node or outside its span, a
-// number that is not finite, a settlement at a node that nothing holds, a
+// number of supports, a load with a bad span or node or outside its span
+// (the model's own or a case's), a number that is not finite (a factor of
+// a combination too), a settlement at a node that nothing holds, a
 // top-level "at" outside the beam, or a beam that is a mechanism.
 void check_model(const Model& model);
 
@@ -29,9 +31,12 @@ Results solve(const Model& model);
 // The lower level, for load cases, envelopes and influence lines: solve one
 // model under any list of loads, then evaluate the solution where needed.
 
-// The loads' part of check_model alone (pointers "/loads/i/..."), for loads
-// that are not the model's own.
-void check_loads(const Model& model, std::span<const Load> loads);
+// The loads' part of check_model alone, for loads that are not the model's
+// own; `list` is the pointer of their array ("/loads/i/..." by default).
+void check_loads(const Model& model, std::span<const Load> loads, const std::string& list = "/loads");
+
+// A name as one token of a JSON pointer ("~" as "~0", "/" as "~1").
+std::string pointer_token(const std::string& name);
 
 // Which side of an abscissa: a point load or couple exactly there, or the
 // node at a span's end, counts on the right side only.

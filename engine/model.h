@@ -45,11 +45,36 @@ struct Load {
   double at = 0;
 };
 
+// A load case: loads that act together. A patterned case acts in shares
+// that are each on or off: the loads of each span, and those of each node.
+struct LoadCase {
+  std::string name;
+  std::vector<Load> loads;
+  bool patterned = false;
+};
+
+// The factor of one case in a combination: a plain number is a pair of
+// equal factors; of a pair [favourable, unfavourable] the envelope takes,
+// at each section and for each quantity, whichever is worse.
+struct CaseFactor {
+  int load_case = 0;  // in Model::cases
+  double favourable = 1, unfavourable = 1;
+};
+
+struct Combination {
+  std::string name;
+  std::vector<CaseFactor> factors;  // cases not named here do not act
+};
+
 struct Model {
   std::string title;
   std::vector<Span> spans;
   std::vector<Support> supports;  // spans.size() + 1 of them
+  // The loads of a single-case model; beside cases, a fixed part with
+  // factor 1 in every combination.
   std::vector<Load> loads;
+  std::vector<LoadCase> cases;
+  std::vector<Combination> combinations;
   std::vector<double> at;         // abscissae from the left end of the beam
   int points_per_span = 10;
 };

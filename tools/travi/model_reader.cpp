@@ -8,7 +8,9 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/engine.h"
 #include "engine/model_error.h"
 #include "tools/travi/number_locator.h"
 
@@ -32,7 +34,7 @@ struct Place {
   Place element_at(std::size_t i) const { return {this, {}, i}; }
   std::string pointer() const {
     if (!parent) return "";
-    return parent->pointer() + "/" + (key.empty() ? std::to_string(index) : std::string(key));
+    return parent->pointer() + "/" + (key.empty() ? std::to_string(index) : engine::pointer_token(std::string(key)));
   }
 };
 
@@ -104,7 +106,7 @@ bool same_name(std::string_view a, std::string_view b) {
 // misspelt key would otherwise be dropped in silence.
 class Members {
  public:
-  static constexpr std::size_t MAX_KNOWN = 8;
+  static constexpr std::size_t MAX_KNOWN = 10;
 
   Members(const element& value, const Place& place, std::initializer_list<std::string_view> known,
           const std::string& what)
@@ -261,6 +263,83 @@ engine::Load load_of(const element& value, const Place& place, int spans) {
   return out;
 }
 
+void loads_of(const element& value, const Place& place, int spans, std::vector<engine::Load>& out) {
+  std::size_t i = 0;
+  for (element load : array_of(value, place)) out.push_back(load_of(load, place.element_at(i++), spans));
+}
+
+engine::LoadCase case_of(std::string_view name, const element& value, const Place& place, int spans) {
+  const Members c(value, place, {"loads", "pattern"}, "a case");
+  engine::LoadCase out;
+  out.name = name;
+  if (auto loads = c.find("loads")) loads_of(*loads, place.member("loads"), spans, out.loads);
+  if (auto pattern = c.find("pattern")) {
+    const Place pattern_place = place.member("pattern");
+    if (pattern->type() != element_type::STRING) wrong_kind(*pattern, pattern_place, "a string");
+    const std::string_view kind = pattern->get_string().value_unsafe();
+    if (kind != "span") refuse(pattern_place, "unknown pattern " + quoted(kind) + ": \"span\" is the only one");
+    out.patterned = true;
+  }
+  return out;
+}
+
+void cases_of(const element& value, const Place& place, int spans, std::vector<engine::LoadCase>& out) {
+  if (value.type() != element_type::OBJECT) wrong_kind(value, place, "an object of cases by name");
+  const simdjson::dom::object cases = value.get_object().value_unsafe();
+  for (auto [name, c] : cases) {
+    for (const engine::LoadCase& earlier : out)
+      if (earlier.name == name) refuse(place, quoted(name) + " is given more than once");
+    out.push_back(case_of(name, c, place.member(name), spans));
+  }
+}
+
+std::string case_names(const std::vector<engine::LoadCase>& cases) {
+  if (cases.empty()) return "the model has no \"cases\"";
+  std::string names = "the cases are ";
+  for (std::size_t c = 0; c < cases.size(); ++c) names += (c ? ", " : "") + cases[c].name;
+  return names;
+}
+
+// A plain number, or a pair [favourable, unfavourable].
+engine::CaseFactor factor_of(const element& value, const Place& place) {
+  const std::string wanted = "a number or a pair [favourable, unfavourable]";
+  if (is_number(value)) {
+    const double f = number_of(value, place);
+    return {0, f, f};
+  }
+  if (value.type() != element_type::ARRAY) wrong_kind(value, place, wanted);
+  const simdjson::dom::array pair = value.get_array().value_unsafe();
+  if (pair.size() != 2) refuse(place, "must be " + wanted + ", not " + std::to_string(pair.size()) + " numbers");
+  return {0, number_of(pair.at(0).value_unsafe(), place.element_at(0)),
+          number_of(pair.at(1).value_unsafe(), place.element_at(1))};
+}
+
+engine::Combination combination_of(const element& value, const Place& place,
+                                   const std::vector<engine::LoadCase>& cases) {
+  const Members c(value, place, {"name", "factors"}, "a combination");
+  engine::Combination out;
+  const element name = c.need("name");
+  if (name.type() != element_type::STRING) wrong_kind(name, place.member("name"), "a string");
+  out.name = name.get_string().value_unsafe();
+  const Place factors_place = place.member("factors");
+  const element factors = c.need("factors");
+  if (factors.type() != element_type::OBJECT) wrong_kind(factors, factors_place, "an object of factors by case");
+  const simdjson::dom::object by_case = factors.get_object().value_unsafe();
+  for (auto [key, factor] : by_case) {
+    const Place factor_place = factors_place.member(key);
+    int index = 0;
+    while (index < static_cast<int>(cases.size()) && cases[index].name != key) ++index;
+    if (index == static_cast<int>(cases.size()))
+      refuse(factor_place, "there is no case " + quoted(key) + ": " + case_names(cases));
+    for (const engine::CaseFactor& earlier : out.factors)
+      if (earlier.load_case == index) refuse(factors_place, quoted(key) + " is given more than once");
+    engine::CaseFactor f = factor_of(factor, factor_place);
+    f.load_case = index;
+    out.factors.push_back(f);
+  }
+  return out;
+}
+
 int points_per_span_of(const element& value, const Place& place) {
   const double number = number_of(value, place);
   if (number != std::floor(number) || number < 0 || number > MAX_POINTS_PER_SPAN)
@@ -270,7 +349,8 @@ int points_per_span_of(const element& value, const Place& place) {
 
 void read_document(const element& root, engine::Model& model) {
   const Place top;
-  const Members doc(root, top, {"$schema", "title", "spans", "supports", "loads", "at", "points_per_span"},
+  const Members doc(root, top,
+                    {"$schema", "title", "spans", "supports", "loads", "cases", "combinations", "at", "points_per_span"},
                     "the model (an object)");
   model.title.clear();
   if (auto title = doc.find("title")) {
@@ -292,11 +372,16 @@ void read_document(const element& root, engine::Model& model) {
   for (element support : supports) model.supports.push_back(support_of(support, supports_place.element_at(i++)));
 
   model.loads.clear();
-  if (auto loads = doc.find("loads")) {
-    const Place loads_place = top.member("loads");
+  if (auto loads = doc.find("loads")) loads_of(*loads, top.member("loads"), span_count, model.loads);
+
+  model.cases.clear();
+  if (auto cases = doc.find("cases")) cases_of(*cases, top.member("cases"), span_count, model.cases);
+  model.combinations.clear();
+  if (auto combinations = doc.find("combinations")) {
+    const Place list_place = top.member("combinations");
     i = 0;
-    for (element load : array_of(*loads, loads_place))
-      model.loads.push_back(load_of(load, loads_place.element_at(i++), span_count));
+    for (element c : array_of(*combinations, list_place))
+      model.combinations.push_back(combination_of(c, list_place.element_at(i++), model.cases));
   }
 
   model.at.clear();

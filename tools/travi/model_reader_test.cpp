@@ -95,6 +95,35 @@ TEST(ModelReader, ReuseLeavesNothingBehind) {
   EXPECT_EQ(m.points_per_span, 10);
 }
 
+TEST(ModelReader, CasesAndCombinations) {
+  const engine::Model m = read(R"({"spans":[{"length":2,"EI":1},{"length":3,"EI":1}],"supports":["pin","pin","pin"],
+    "loads":[{"type":"point","node":2,"P":1}],
+    "cases":{"G":{"loads":[{"type":"udl","span":1,"w":12}]},
+             "Q":{"loads":[{"type":"udl","span":2,"w":8}],"pattern":"span"},
+             "E":{}},
+    "combinations":[{"name":"SLU","factors":{"Q":[0,1.5],"G":[1.0,1.3]}},{"name":"SLE rara","factors":{"G":1}}]})");
+  EXPECT_EQ(m.loads.size(), 1u);
+  ASSERT_EQ(m.cases.size(), 3u);
+  EXPECT_EQ(m.cases[0].name, "G");
+  EXPECT_FALSE(m.cases[0].patterned);
+  EXPECT_EQ(m.cases[0].loads.size(), 1u);
+  EXPECT_EQ(m.cases[1].name, "Q");
+  EXPECT_TRUE(m.cases[1].patterned);
+  EXPECT_EQ(m.cases[1].loads[0].index, 1);
+  EXPECT_TRUE(m.cases[2].loads.empty());
+  ASSERT_EQ(m.combinations.size(), 2u);
+  EXPECT_EQ(m.combinations[0].name, "SLU");
+  ASSERT_EQ(m.combinations[0].factors.size(), 2u);
+  const engine::CaseFactor& q = m.combinations[0].factors[0];
+  EXPECT_EQ(q.load_case, 1);
+  EXPECT_EQ(q.favourable, 0);
+  EXPECT_EQ(q.unfavourable, 1.5);
+  const engine::CaseFactor& g = m.combinations[1].factors[0];
+  EXPECT_EQ(g.load_case, 0);
+  EXPECT_EQ(g.favourable, 1);
+  EXPECT_EQ(g.unfavourable, 1);
+}
+
 // Every refusal names the place and the fault.
 TEST(ModelReader, RefusalsNameThePlaceAndTheFault) {
   const std::string beam = R"("spans":[{"length":2,"EI":1},{"length":3,"EI":1}],"supports":["pin","pin","pin"])";
@@ -150,6 +179,25 @@ TEST(ModelReader, RefusalsNameThePlaceAndTheFault) {
       {with_loads(R"({"type":"settlement","node":4,"d":0.1})"), "/loads/0/node",
        "there is no node 4: the beam has 3 nodes"},
       {with_loads(R"("udl")"), "/loads/0", "must be a load (an object), not a string"},
+      {"{" + beam + R"(,"cases":{"G/1":{"loads":[{"type":"udl","span":4,"w":1}]}}})", "/cases/G~11/loads/0/span",
+       "there is no span 4: the beam has 2 spans"},
+      {"{" + beam + R"(,"cases":{"Q":{"pattern":"node"}}})", "/cases/Q/pattern",
+       "unknown pattern \"node\": \"span\" is the only one"},
+      {"{" + beam + R"(,"cases":{"Q":{"load":[]}}})", "/cases/Q", "unknown member \"load\" in a case"},
+      {"{" + beam + R"(,"cases":[]})", "/cases", "must be an object of cases by name, not an array"},
+      {"{" + beam + R"(,"cases":{"G":{},"G":{}}})", "/cases", "\"G\" is given more than once"},
+      {"{" + beam + R"(,"cases":{"G":{}},"combinations":[{"name":"A","factors":{"Q":1}}]})",
+       "/combinations/0/factors/Q", "there is no case \"Q\": the cases are G"},
+      {"{" + beam + R"(,"combinations":[{"name":"A","factors":{"G":1}}]})", "/combinations/0/factors/G",
+       "there is no case \"G\": the model has no \"cases\""},
+      {"{" + beam + R"(,"cases":{"G":{}},"combinations":[{"name":"A","factors":{"G":"1"}}]})",
+       "/combinations/0/factors/G", "must be a number or a pair [favourable, unfavourable], not a string"},
+      {"{" + beam + R"(,"cases":{"G":{}},"combinations":[{"name":"A","factors":{"G":[1,2,3]}}]})",
+       "/combinations/0/factors/G", "must be a number or a pair [favourable, unfavourable], not 3 numbers"},
+      {"{" + beam + R"(,"cases":{"G":{}},"combinations":[{"name":"A","factors":{"G":[1,null]}}]})",
+       "/combinations/0/factors/G/1", "must be a number, not null"},
+      {"{" + beam + R"(,"cases":{"G":{}},"combinations":[{"factors":{"G":1}}]})", "/combinations/0",
+       "\"name\" is missing"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);
