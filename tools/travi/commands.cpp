@@ -96,10 +96,11 @@ class Output {
   Replacement replacement_;
 };
 
-std::string results_text(const SolveOptions& options, const engine::Model& model, const engine::Results& results) {
+std::string results_text(const SolveOptions& options, const engine::Model& model, const engine::Results& results,
+                         const CaseResults* cases) {
   if (options.csv) return results_csv(model, results);
   std::string compact;
-  append_results_json(compact, model, results);
+  append_results_json(compact, model, results, cases);
   return pretty_json(compact);
 }
 
@@ -121,7 +122,9 @@ int solve_one(const SolveOptions& options, std::FILE* out, std::FILE* err) {
     engine::Model model;
     ModelReader().read(json, model);
     const engine::Results results = engine::solve(model);
-    const std::string text = results_text(options, model, results);
+    const bool combined = !model.cases.empty() || !model.combinations.empty();
+    const CaseResults cases = combined ? solve_cases(model) : CaseResults{};
+    const std::string text = results_text(options, model, results, combined ? &cases : nullptr);
     Output output(options.output, out);
     output.write(text);
     output.finish();

@@ -1,6 +1,7 @@
 #include "tools/travi/results_json.h"
 
 #include "tools/travi/json_out.h"
+#include "tools/travi/results_envelope_json.h"
 
 namespace travi {
 namespace {
@@ -93,17 +94,53 @@ void write_equilibrium(JsonOut& json, const engine::Equilibrium& e) {
       .end_object();
 }
 
-}  // namespace
-
-void append_results_json(std::string& out, const engine::Model& model, const engine::Results& results) {
-  JsonOut json(out);
-  json.begin_object().field_text("title", model.title);
+void write_results(JsonOut& json, const engine::Model& model, const engine::Results& results) {
   write_nodes(json, model, results);
   write_reactions(json, results);
   write_spans(json, model, results);
   write_at(json, results);
   write_equilibrium(json, results.equilibrium);
+}
+
+void write_cases(JsonOut& json, const engine::Model& model, const CaseResults& cases) {
+  json.key("cases").begin_array();
+  for (std::size_t c = 0; c < cases.cases.size(); ++c) {
+    json.begin_object().field_text("name", model.cases[c].name);
+    if (model.cases[c].patterned) json.field_text("pattern", "span");
+    write_results(json, model, cases.cases[c]);
+    json.end_object();
+  }
+  json.end_array();
+}
+
+}  // namespace
+
+CaseResults solve_cases(const engine::Model& model) {
+  CaseResults out;
+  out.cases.reserve(model.cases.size());
+  for (const engine::LoadCase& c : model.cases)
+    out.cases.push_back(engine::results_of(model, c.loads, engine::solve_for(model, c.loads)));
+  out.envelopes = engine::envelopes(model);
+  return out;
+}
+
+void append_results_json(std::string& out, const engine::Model& model, const engine::Results& results,
+                         const CaseResults* cases) {
+  JsonOut json(out);
+  json.begin_object().field_text("title", model.title);
+  write_results(json, model, results);
+  if (cases) {
+    write_cases(json, model, *cases);
+    write_combinations(json, model, cases->envelopes);
+  }
   json.end_object();
+}
+
+void append_solved_json(std::string& out, const engine::Model& model) {
+  const engine::Results results = engine::solve(model);
+  if (model.cases.empty() && model.combinations.empty()) return append_results_json(out, model, results);
+  const CaseResults cases = solve_cases(model);
+  append_results_json(out, model, results, &cases);
 }
 
 }  // namespace travi

@@ -3,14 +3,31 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "engine/envelope.h"
 #include "engine/model.h"
 #include "engine/results.h"
 
 namespace travi {
 
-// Appends the results of `model` to `out`, without a line end. Throws
+// What a model with cases gives besides the results of its own loads:
+// each case solved alone, and the envelope of each combination.
+struct CaseResults {
+  std::vector<engine::Results> cases;  // in the model's order
+  engine::Envelopes envelopes;
+};
+
+// The model must have passed engine::check_model.
+CaseResults solve_cases(const engine::Model& model);
+
+// Appends the results of `model` to `out`, without a line end, with
+// "cases" and "combinations" when `cases` is given. Throws
 // std::domain_error for a result that is not a finite number.
-void append_results_json(std::string& out, const engine::Model& model, const engine::Results& results);
+void append_results_json(std::string& out, const engine::Model& model, const engine::Results& results,
+                         const CaseResults* cases = nullptr);
+
+// engine::solve, then append_results_json with the cases of a model that has them.
+void append_solved_json(std::string& out, const engine::Model& model);
 
 }  // namespace travi

@@ -28,7 +28,7 @@ StreamCounts solve_stream(LineReader& in, LineWriter& out) {
       if (line.find_first_not_of(" \t") == std::string_view::npos)
         throw std::invalid_argument("an empty line, where a model was expected");
       reader.read_padded(line, model);
-      append_results_json(out.block(), model, engine::solve(model));
+      append_solved_json(out.block(), model);
     } catch (const std::exception& failure) {
       out.truncate(mark);
       write_error(out.block(), counts.lines, failure.what());

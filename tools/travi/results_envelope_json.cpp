@@ -1,0 +1,133 @@
+#include "tools/travi/results_envelope_json.h"
+
+#include <string>
+
+namespace travi {
+namespace {
+
+// How one combination names the loaded shares of its patterned cases: span
+// numbers and "nK" for a node; with more than one patterned case, one list
+// per case by name.
+class PatternWriter {
+ public:
+  PatternWriter(const engine::Model& model, const engine::Envelopes& env, const engine::Combination& combination)
+      : model_(model), env_(env) {
+    for (const engine::CaseFactor& f : combination.factors) {
+      if (!model.cases[f.load_case].patterned) continue;
+      for (const engine::Share& s : env.shares)
+        if (s.load_case == f.load_case) {
+          cases_.push_back(f.load_case);
+          break;
+        }
+    }
+  }
+
+  bool any() const { return !cases_.empty(); }
+
+  void write(JsonOut& json, std::string_view name, std::span<const int> loaded) const {
+    json.key(name);
+    if (cases_.size() == 1) return write_list(json, loaded, cases_[0]);
+    json.begin_object();
+    for (int c : cases_) {
+      json.key(model_.cases[c].name);
+      write_list(json, loaded, c);
+    }
+    json.end_object();
+  }
+
+ private:
+  void write_list(JsonOut& json, std::span<const int> loaded, int load_case) const {
+    json.begin_array();
+    for (int j : loaded) {
+      const engine::Share& s = env_.shares[j];
+      if (s.load_case != load_case) continue;
+      if (s.span >= 0) json.integer(s.span + 1);
+      else json.text("n" + std::to_string(s.node + 1));
+    }
+    json.end_array();
+  }
+
+  const engine::Model& model_;
+  const engine::Envelopes& env_;
+  std::vector<int> cases_;
+};
+
+struct Writer {
+  JsonOut& json;
+  const engine::CombinationEnvelope& envelope;
+  const PatternWriter& patterns;
+
+  void bounds(std::string_view name, const engine::Bounds& b) const {
+    json.key(name).begin_object().field("max", b.max.value).field("min", b.min.value);
+    if (patterns.any()) {
+      patterns.write(json, "max_pattern", envelope.pattern(b.max));
+      patterns.write(json, "min_pattern", envelope.pattern(b.min));
+    }
+    json.end_object();
+  }
+
+  void section(const engine::EnvelopeSection& s) const {
+    bounds("M", s.M);
+    bounds("V", s.V);
+    bounds("w", s.w);
+    bounds("theta", s.theta);
+  }
+
+  void extreme(std::string_view name, const engine::EnvelopeExtreme& e) const {
+    json.key(name).begin_object().field("x", e.x).field("value", e.bound.value);
+    if (patterns.any()) patterns.write(json, "pattern", envelope.pattern(e.bound));
+    json.end_object();
+  }
+
+  void all() const {
+    json.key("at").begin_array();
+    for (const engine::EnvelopeSection& s : envelope.at) {
+      json.begin_object().field("x", s.x);
+      section(s);
+      json.end_object();
+    }
+    json.end_array();
+    json.key("reactions").begin_array();
+    for (const engine::EnvelopeReaction& r : envelope.reactions) {
+      json.begin_object().field_integer("node", r.node + 1);
+      bounds("force", r.force);
+      bounds("moment", r.moment);
+      json.end_object();
+    }
+    json.end_array();
+    json.key("spans").begin_array();
+    for (std::size_t e = 0; e < envelope.spans.size(); ++e) {
+      const engine::EnvelopeSpan& s = envelope.spans[e];
+      json.begin_object().field_integer("span", static_cast<long>(e) + 1);
+      extreme("M_max", s.M_max), extreme("M_min", s.M_min);
+      extreme("V_max", s.V_max), extreme("V_min", s.V_min);
+      extreme("w_max", s.w_max), extreme("w_min", s.w_min);
+      extreme("theta_max", s.theta_max), extreme("theta_min", s.theta_min);
+      json.end_object();
+    }
+    json.end_array();
+    json.key("points").begin_array();
+    for (std::size_t e = 0; e < envelope.spans.size(); ++e)
+      for (const engine::EnvelopeSection& s : envelope.spans[e].points) {
+        json.begin_object().field_integer("span", static_cast<long>(e) + 1).field("x", s.x);
+        section(s);
+        json.end_object();
+      }
+    json.end_array();
+  }
+};
+
+}  // namespace
+
+void write_combinations(JsonOut& json, const engine::Model& model, const engine::Envelopes& envelopes) {
+  json.key("combinations").begin_array();
+  for (std::size_t c = 0; c < envelopes.combinations.size(); ++c) {
+    const PatternWriter patterns(model, envelopes, model.combinations[c]);
+    json.begin_object().field_text("name", model.combinations[c].name);
+    Writer{json, envelopes.combinations[c], patterns}.all();
+    json.end_object();
+  }
+  json.end_array();
+}
+
+}  // namespace travi
