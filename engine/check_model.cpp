@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "engine/engine.h"
 #include "engine/envelope.h"
@@ -21,11 +22,11 @@ std::string number(double v) {
 // A place in the document, written out only when there is a fault to name
 // (a sound model costs no strings).
 struct Place {
-  const char* list;
+  std::string_view list;  // the array's pointer without its leading "/"
   std::size_t i;
   const char* key = nullptr;
   operator std::string() const {
-    std::string p = std::string("/") + list + "/" + std::to_string(i);
+    std::string p = "/" + std::string(list) + "/" + std::to_string(i);
     if (key) p += std::string("/") + key;
     return p;
   }
@@ -91,9 +92,9 @@ void inside_span(const Place& place, double x, double length) {
     throw ModelError(place, number(x) + " is outside the span (0 to " + number(length) + ")");
 }
 
-// `list` is the pointer of the load's array: "/loads", "/cases/G/loads".
-void check_load(const Model& m, const Load& load, const std::string& list, std::size_t i) {
-  auto place = [&](const char* key) { return list + "/" + std::to_string(i) + "/" + key; };
+// `list` is the pointer of the load's array without its leading "/": "loads", "cases/G/loads".
+void check_load(const Model& m, const Load& load, std::string_view list, std::size_t i) {
+  auto place = [&](const char* key) { return Place{list, i, key}; };
   const int spans = static_cast<int>(m.spans.size());
   if (on_node(load.type)) {
     if (load.index < 0 || load.index > spans)
@@ -134,9 +135,8 @@ void check_cases(const Model& m) {
     for (const CaseFactor& f : m.combinations[i].factors) {
       if (f.load_case < 0 || f.load_case >= static_cast<int>(m.cases.size()))
         throw ModelError(factors, "there is no case " + std::to_string(f.load_case + 1));
-      const std::string place = factors + "/" + pointer_token(m.cases[f.load_case].name);
-      finite(place, f.favourable);
-      finite(place, f.unfavourable);
+      if (!std::isfinite(f.favourable) || !std::isfinite(f.unfavourable))
+        throw ModelError(factors + "/" + pointer_token(m.cases[f.load_case].name), "not a finite number");
     }
   }
 }
@@ -180,7 +180,8 @@ void check_stable(const Model& m) {
 }  // namespace
 
 void check_loads(const Model& model, std::span<const Load> loads, const std::string& list) {
-  for (std::size_t i = 0; i < loads.size(); ++i) check_load(model, loads[i], list, i);
+  const std::string_view without_slash = std::string_view(list).substr(1);
+  for (std::size_t i = 0; i < loads.size(); ++i) check_load(model, loads[i], without_slash, i);
 }
 
 std::string pointer_token(const std::string& name) {

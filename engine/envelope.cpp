@@ -210,18 +210,16 @@ Envelopes envelopes(const Model& model) {
   return env;
 }
 
-Section arrangement_section(const Model& model, const Envelopes& env, int c, const Bound& bound, int span, double x,
-                            Side side) {
-  const CombinationEnvelope& combination = env.combinations[c];
-  const std::span<const int> pattern = combination.pattern(bound);
+Section arrangement_section(const Model& model, const Envelopes& env, int c, std::uint64_t unfavourable,
+                            std::span<const int> loaded, int span, double x, Side side) {
   Section sum;
   sum.x = x;
   for (int e = 0; e < span; ++e) sum.x += model.spans[e].length;
   for (const Group& g : groups_of(model, env.shares, model.combinations[c])) {
-    const bool unfavourable = g.bit >= 0 && (bound.unfavourable >> g.bit & 1);
-    const double factor = unfavourable ? g.unfavourable : g.favourable;
+    const bool second = g.bit >= 0 && (unfavourable >> g.bit & 1);
+    const double factor = second ? g.unfavourable : g.favourable;
     for (int j : g.shares) {
-      if (g.patterned && std::find(pattern.begin(), pattern.end(), j) == pattern.end()) continue;
+      if (g.patterned && std::find(loaded.begin(), loaded.end(), j) == loaded.end()) continue;
       const Section q = evaluate(model, env.solutions[j], span, x, side);
       sum.M += factor * q.M, sum.V += factor * q.V, sum.w += factor * q.w, sum.theta += factor * q.theta;
       sum.soil += factor * q.soil;

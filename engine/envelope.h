@@ -89,9 +89,10 @@ inline constexpr int MAX_CASES_IN_COMBINATION = 64;
 // The model must have passed check_model.
 Envelopes envelopes(const Model& model);
 
-// The section of combination `c` under the pattern and factors of `bound`
-// alone: the curve of one load arrangement.
-Section arrangement_section(const Model& model, const Envelopes& envelopes, int c, const Bound& bound, int span,
-                            double x, Side side);
+// The section of combination `c` under one load arrangement alone: the
+// factors of Bound::unfavourable and the `loaded` shares of its patterned
+// cases (a bound's own: CombinationEnvelope::pattern).
+Section arrangement_section(const Model& model, const Envelopes& envelopes, int c, std::uint64_t unfavourable,
+                            std::span<const int> loaded, int span, double x, Side side);
 
 }  // namespace engine

@@ -123,6 +123,14 @@ void check_against_brute_force(const Model& m) {
         ASSERT_NEAR(row[i], b->value, 1e-9 * scale[i]) << "the pattern of combination " << c << " value " << i;
       }
     }
+    // The curve of one arrangement passes through the bounds it gives.
+    for (const EnvelopeSpan& span : ce.spans)
+      for (const EnvelopeSection& p : span.points) {
+        const Section q = arrangement_section(m, env, static_cast<int>(c), p.M.max.unfavourable, ce.pattern(p.M.max),
+                                              p.span, p.span_x, p.side);
+        EXPECT_NEAR(q.M, p.M.max.value, 1e-9 * std::max(1.0, std::fabs(p.M.max.value)));
+        EXPECT_DOUBLE_EQ(q.x, p.x);
+      }
     // The span extremes are the largest of the span's sections.
     for (const EnvelopeSpan& span : ce.spans) {
       for (const EnvelopeSection& p : span.points) {

@@ -46,13 +46,14 @@ int reaction_index(const Solution& s, int node) {
 }
 
 double read(const Model& m, const Solution& s, const InfluenceTarget& t, const Place& p, int reaction) {
-  if (t.quantity == Quantity::reaction) return s.reactions[reaction].force;
+  // Adding 0 makes a negative zero (a force at a support) a plain 0.
+  if (t.quantity == Quantity::reaction) return s.reactions[reaction].force + 0.0;
   const Section q = evaluate(m, s, p.span, p.x, p.side);
   switch (t.quantity) {
-    case Quantity::M: return q.M;
-    case Quantity::V: return q.V;
-    case Quantity::w: return q.w;
-    default: return q.theta;
+    case Quantity::M: return q.M + 0.0;
+    case Quantity::V: return q.V + 0.0;
+    case Quantity::w: return q.w + 0.0;
+    default: return q.theta + 0.0;
   }
 }
 

@@ -15,8 +15,11 @@
 #include "console/program.h"
 #include "console/run_error.h"
 #include "engine/engine.h"
+#include "engine/influence.h"
+#include "tools/travi/combination_drawing.h"
 #include "tools/travi/drawing.h"
 #include "tools/travi/import.h"
+#include "tools/travi/influence_text.h"
 #include "tools/travi/json_pretty.h"
 #include "tools/travi/model_reader.h"
 #include "tools/travi/model_writer.h"
@@ -106,13 +109,17 @@ std::string results_text(const SolveOptions& options, const engine::Model& model
 
 // Each prefix once, with every format asked for it. The drawing solves a
 // model asking for few points again with enough for smooth curves.
-void draw(const std::vector<Drawing>& drawings, const engine::Model& model, const engine::Results& results) {
+// A model with combinations draws the envelope of each instead.
+void draw(const SolveOptions& options, const engine::Model& model, const engine::Results& results) {
   std::map<std::string, drawing::Formats> files;
-  for (const Drawing& d : drawings) {
+  for (const Drawing& d : options.drawings) {
     drawing::Formats& formats = files[d.prefix];
     (d.format == "svg" ? formats.svg : d.format == "png" ? formats.png : formats.pdf) = true;
   }
-  for (const auto& [prefix, formats] : files) drawing::draw_results(model, results, prefix, formats);
+  for (const auto& [prefix, formats] : files) {
+    if (model.combinations.empty()) drawing::draw_results(model, results, prefix, formats);
+    else draw_combinations(model, prefix, formats, options.patterns);
+  }
 }
 
 int solve_one(const SolveOptions& options, std::FILE* out, std::FILE* err) {
@@ -128,7 +135,7 @@ int solve_one(const SolveOptions& options, std::FILE* out, std::FILE* err) {
     Output output(options.output, out);
     output.write(text);
     output.finish();
-    draw(options.drawings, model, results);
+    draw(options, model, results);
     return EXIT_DONE;
   } catch (const RunError& error) {
     std::fputs(error_report("travi", error).c_str(), err);
@@ -236,13 +243,47 @@ int run_report(const std::vector<std::string>& arguments, std::FILE* out, std::F
   }
 }
 
+int run_influence(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err) {
+  const auto parsed = parse_influence(arguments);
+  if (const auto* error = std::get_if<UsageError>(&parsed)) return usage_error("travi influence", *error, err);
+  const InfluenceOptions& options = std::get<InfluenceOptions>(parsed);
+  if (options.help) {
+    std::fputs(INFLUENCE_HELP, out);
+    return EXIT_DONE;
+  }
+  try {
+    const std::string json = read_input(options.input);
+    engine::Model model;
+    ModelReader().read(json, model);
+    engine::check_model(model);
+    static const std::map<std::string, engine::Quantity> quantities{{"M", engine::Quantity::M},
+                                                                    {"V", engine::Quantity::V},
+                                                                    {"w", engine::Quantity::w},
+                                                                    {"theta", engine::Quantity::theta},
+                                                                    {"R", engine::Quantity::reaction}};
+    const engine::InfluenceTarget target{quantities.at(options.quantity), options.at, options.node - 1};
+    const std::vector<engine::InfluencePoint> line = engine::influence_line(model, target);
+    Output output(options.output, out);
+    output.write(options.csv ? influence_csv(options.quantity, line)
+                             : influence_json(model, options.quantity, target, line));
+    output.finish();
+    return EXIT_DONE;
+  } catch (const RunError& error) {
+    std::fputs(error_report("travi", error).c_str(), err);
+    return EXIT_BAD_MODEL;
+  } catch (const std::exception& error) {
+    return failure(error.what(), input_name(options.input), err);
+  }
+}
+
 int run_travi(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err) {
-  if (arguments.empty()) return usage_error("travi", {"which command? solve, report, import or help"}, err);
+  if (arguments.empty()) return usage_error("travi", {"which command? solve, report, import, influence or help"}, err);
   const std::string& command = arguments[0];
   const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
   if (command == "solve") return run_solve(rest, out, err);
   if (command == "import") return run_import(rest, out, err);
   if (command == "report") return run_report(rest, out, err);
+  if (command == "influence") return run_influence(rest, out, err);
   if (command == "-h" || command == "--help" || (command == "help" && rest.empty())) {
     std::fputs(TRAVI_HELP, out);
     return EXIT_DONE;
@@ -250,8 +291,10 @@ int run_travi(const std::vector<std::string>& arguments, std::FILE* out, std::FI
   if (command == "help" && rest.size() == 1 && rest[0] == "solve") return run_solve({"--help"}, out, err);
   if (command == "help" && rest.size() == 1 && rest[0] == "import") return run_import({"--help"}, out, err);
   if (command == "help" && rest.size() == 1 && rest[0] == "report") return run_report({"--help"}, out, err);
-  if (command == "help") return usage_error("travi", {"no help on '" + rest[0] + "': solve, report or import"}, err);
-  return usage_error("travi", {"unknown command '" + command + "': solve, report, import or help"}, err);
+  if (command == "help" && rest.size() == 1 && rest[0] == "influence") return run_influence({"--help"}, out, err);
+  if (command == "help")
+    return usage_error("travi", {"no help on '" + rest[0] + "': solve, report, import or influence"}, err);
+  return usage_error("travi", {"unknown command '" + command + "': solve, report, import, influence or help"}, err);
 }
 
 }  // namespace travi::cli

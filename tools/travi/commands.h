@@ -15,6 +15,7 @@ inline constexpr int EXIT_BAD_USAGE = 2;
 // `arguments` follow the subcommand's name.
 int run_solve(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err);
 int run_import(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err);
+int run_influence(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err);
 int run_report(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err);
 // The whole command line after "travi".
 int run_travi(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err);

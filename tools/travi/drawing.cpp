@@ -24,7 +24,15 @@ void fill_envelope(Panel& panel, const EnvelopeCurves& curves) {
     panel.max.push_back({curves.x[k], curves.max[k]});
     panel.min.push_back({curves.x[k], curves.min[k]});
   }
-  panel.legend = "envelope, maximum solid and minimum dashed; " + panel.legend;
+  for (const std::vector<double>& values : curves.arrangements) {
+    if (values.size() != curves.x.size())
+      throw std::invalid_argument("envelope of " + panel.key + ": an arrangement differs in length from x");
+    std::vector<Sample>& faint = panel.faint.emplace_back();
+    for (std::size_t k = 0; k < values.size(); ++k) faint.push_back({curves.x[k], values[k]});
+  }
+  panel.legend = (panel.faint.empty() ? "envelope, maximum solid and minimum dashed; "
+                                      : "envelope: max solid, min dashed, arrangements faint; ") +
+                 panel.legend;
 }
 
 }  // namespace

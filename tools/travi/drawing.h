@@ -21,7 +21,7 @@
 // and, where it has one, its text in data-text and <title>: "support pin"
 // (fixed, guided, spring, rotational-spring) with id "support-N-pin", "load
 // point" (udl, patch, couple, settlement) with id "load-K" in the model's
-// order, "foundation", "curve", "envelope", "support-value" and "extreme"
+// order, "foundation", "curve", "envelope", "arrangement" (id "arrangement-M-1"), "support-value" and "extreme"
 // (id "extreme-M-max-span-2"). Nodes, spans and loads count from 1 there.
 #pragma once
 
@@ -49,6 +49,9 @@ std::string results_svg(const engine::Model& model, const engine::Results& resul
 // abscissae not decreasing). The area between the curves is shaded.
 struct EnvelopeCurves {
   std::vector<double> x, max, min;
+  // Optional: the values at x of single load arrangements (the patterns
+  // that give the extremes), drawn faint behind the band.
+  std::vector<std::vector<double>> arrangements;
 };
 
 struct Envelope {

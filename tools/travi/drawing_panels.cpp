@@ -62,6 +62,9 @@ void draw_panel(Canvas& canvas, const Panel& panel, const Box& box, double lengt
   const Plot plot(box, 0, length, range.lo, range.hi, panel.positive_down);
   draw_value_scale(canvas, plot, SCALE_DIGITS);
   if (!panel.curve.empty()) draw_curve(canvas, plot, panel.curve, {"curve-" + panel.key, "curve", ""});
+  for (std::size_t k = 0; k < panel.faint.size(); ++k)
+    draw_faint_curve(canvas, plot, panel.faint[k],
+                     {"arrangement-" + panel.key + "-" + std::to_string(k + 1), "arrangement", ""});
   if (!panel.max.empty())
     draw_band(canvas, plot, panel.max, panel.min, {"envelope-" + panel.key, "envelope", "maximum and minimum"});
   draw_axis(canvas, plot);

@@ -26,6 +26,7 @@ struct Panel {
   bool positive_down = false;
   std::vector<Sample> curve;     // a single curve, or
   std::vector<Sample> max, min;  // the two curves of an envelope
+  std::vector<std::vector<Sample>> faint;  // drawn thin and light behind them
   std::vector<Label> labels;
 };
 

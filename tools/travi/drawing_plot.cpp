@@ -80,6 +80,12 @@ void draw_curve(Canvas& canvas, const Plot& plot, const std::vector<Sample>& cur
   canvas.polyline(points, {colours::curve, 1.3});
 }
 
+void draw_faint_curve(Canvas& canvas, const Plot& plot, const std::vector<Sample>& curve, const Tag& tag) {
+  if (curve.empty()) return;
+  Tagged part(canvas, tag);
+  canvas.polyline(traced(plot, curve), {colours::light_grey, 0.7});
+}
+
 void draw_band(Canvas& canvas, const Plot& plot, const std::vector<Sample>& max, const std::vector<Sample>& min,
                const Tag& tag) {
   if (max.empty() || min.empty()) return;

@@ -60,6 +60,9 @@ void draw_value_scale(Canvas& canvas, const Plot& plot, int significant);
 // The curve from the axis to the axis, its area lightly filled.
 void draw_curve(Canvas& canvas, const Plot& plot, const std::vector<Sample>& curve, const Tag& tag);
 
+// A curve as a thin light line, with no fill: one of many behind a band.
+void draw_faint_curve(Canvas& canvas, const Plot& plot, const std::vector<Sample>& curve, const Tag& tag);
+
 // The area between a maximum and a minimum curve shaded, both drawn.
 void draw_band(Canvas& canvas, const Plot& plot, const std::vector<Sample>& max, const std::vector<Sample>& min,
                const Tag& tag);

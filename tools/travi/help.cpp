@@ -11,6 +11,7 @@ const char* const TRAVI_HELP =
     "  solve     solve a model document (JSON), or a stream of them (JSON Lines)\n"
     "  report    the calculation sheet of a model: A4 PDF, or HTML\n"
     "  import    a LORVANTE or MIRDASCO data file as a model document\n"
+    "  influence the influence line of a quantity at a section, or of a reaction\n"
     "  help      the help of a command: travi help solve\n"
     "\n"
     "'travi COMMAND --help' tells more; the model is described in travi-model(5).\n";
@@ -28,7 +29,10 @@ const char* const SOLVE_HELP =
     "                    {\"line\": N, \"error\": \"...\"} on its line and the others go on\n"
     "      --svg PREFIX, --png PREFIX, --pdf PREFIX\n"
     "                    the beam with its moment, shear and deflection diagrams\n"
-    "                    in PREFIX.svg, PREFIX.png, PREFIX.pdf\n"
+    "                    in PREFIX.svg, PREFIX.png, PREFIX.pdf; for a model with\n"
+    "                    combinations, the envelopes of each in PREFIX-1, PREFIX-2...\n"
+    "      --patterns    with the envelopes, the load arrangements that give each\n"
+    "                    span's extremes, drawn faint behind them\n"
     "  -h, --help        this text\n"
     "\n"
     "Exit status: 0 solved, 1 a model that cannot be read or solved (with --jsonl:\n"
@@ -62,5 +66,22 @@ const char* const REPORT_HELP =
     "\n"
     "Exit status: 0 written, 1 a model that cannot be read or solved or a sheet\n"
     "that cannot be written, 2 a wrong command line.\n";
+
+const char* const INFLUENCE_HELP =
+    "Usage: travi influence MODEL.json --quantity M|V|w|theta --at X [--csv] [-o OUT]\n"
+    "       travi influence MODEL.json --quantity R --node K [--csv] [-o OUT]\n"
+    "The influence line of the beam of MODEL.json (its loads are not read): the\n"
+    "quantity at X, or the reaction force of node K, as a unit downward force\n"
+    "stands at each of points_per_span + 1 points of every span, exact at each.\n"
+    "\n"
+    "      --quantity Q  M, V (just to the right of X), w, theta, or R a reaction\n"
+    "      --at X        the section, from the left end of the beam\n"
+    "      --node K      the node of the reaction, from 1\n"
+    "      --csv         a table x,Q instead of JSON\n"
+    "  -o, --output OUT  write the line to OUT ('-', the default, is standard output)\n"
+    "  -h, --help        this text\n"
+    "\n"
+    "Exit status: 0 done, 1 a model that cannot be read or solved, or a section\n"
+    "outside the beam, 2 a wrong command line.\n";
 
 }  // namespace travi::cli

@@ -41,6 +41,13 @@ class JsonOut {
     after_key_ = true;
     return *this;
   }
+  // A key of any UTF-8 text (a load case's name), escaped as text() is.
+  JsonOut& key_text(std::string_view name) {
+    text(name);
+    put(':');
+    after_key_ = true;
+    return *this;
+  }
   // The shortest text that reads back as `value`. JSON has no text for an
   // infinity or a NaN: those throw std::domain_error.
   JsonOut& number(double value);

@@ -1,5 +1,7 @@
 #include "tools/travi/options.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -42,7 +44,9 @@ class Arguments {
   std::optional<std::string> attached_;
 };
 
-bool takes_no_value(const std::string& arg) { return arg == "--help" || arg == "--jsonl" || arg == "--csv"; }
+bool takes_no_value(const std::string& arg) {
+  return arg == "--help" || arg == "--jsonl" || arg == "--csv" || arg == "--patterns";
+}
 
 bool is_option(const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; }
 
@@ -64,6 +68,8 @@ std::variant<SolveOptions, UsageError> parse_solve(const std::vector<std::string
       options.jsonl = true;
     } else if (arg == "--csv") {
       options.csv = true;
+    } else if (arg == "--patterns") {
+      options.patterns = true;
     } else if (arg == "-o" || arg == "--output") {
       const auto value = args.value();
       if (!value || value->empty()) return needs_value(arg);
@@ -85,8 +91,74 @@ std::variant<SolveOptions, UsageError> parse_solve(const std::vector<std::string
   if (files.empty() && !options.jsonl) return UsageError{"which model? Give a file, or - for standard input"};
   if (!files.empty()) options.input = files[0];
   if (options.jsonl && options.csv) return UsageError{"--csv writes one model's points; it does not go with --jsonl"};
+  if (options.patterns && options.drawings.empty())
+    return UsageError{"--patterns shows the arrangements in the drawings: give --svg, --png or --pdf"};
   if (options.jsonl && !options.drawings.empty())
     return UsageError{"--" + options.drawings[0].format + " draws one model; it does not go with --jsonl"};
+  return options;
+}
+
+namespace {
+
+// A number the whole argument spells, as strtod reads it.
+std::optional<double> number_argument(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (*end != '\0' || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::variant<InfluenceOptions, UsageError> parse_influence(const std::vector<std::string>& arguments) {
+  InfluenceOptions options;
+  std::vector<std::string> files;
+  bool at_given = false, node_given = false;
+  Arguments args(arguments);
+  while (!args.done()) {
+    const std::string arg = args.take();
+    if (args.has_attached_value() && takes_no_value(arg)) return UsageError{"option '" + arg + "' takes no value"};
+    if (arg == "-h" || arg == "--help") {
+      options.help = true;
+    } else if (arg == "--csv") {
+      options.csv = true;
+    } else if (arg == "-o" || arg == "--output" || arg == "--quantity" || arg == "--at" || arg == "--node") {
+      const auto value = args.value();
+      if (!value || value->empty()) return needs_value(arg);
+      if (arg == "--quantity") {
+        if (*value != "M" && *value != "V" && *value != "w" && *value != "theta" && *value != "R")
+          return UsageError{"--quantity takes M, V, w, theta or R, not '" + *value + "'"};
+        options.quantity = *value;
+      } else if (arg == "--at") {
+        const auto x = number_argument(*value);
+        if (!x) return UsageError{"--at takes an abscissa, not '" + *value + "'"};
+        options.at = *x, at_given = true;
+      } else if (arg == "--node") {
+        const auto k = number_argument(*value);
+        if (!k || *k != std::floor(*k) || *k < 1 || *k > 1e9)
+          return UsageError{"--node takes a node number from 1, not '" + *value + "'"};
+        options.node = static_cast<int>(*k), node_given = true;
+      } else {
+        options.output = *value;
+      }
+    } else if (arg == "--") {
+      for (std::string& file : args.rest()) files.push_back(std::move(file));
+    } else if (is_option(arg)) {
+      return unknown(arg);
+    } else {
+      files.push_back(arg);
+    }
+  }
+  if (options.help) return options;
+  if (files.size() > 1) return UsageError{"one model file at a time ('" + files[1] + "' is one too many)"};
+  if (files.empty()) return UsageError{"which model? Give a file, or - for standard input"};
+  options.input = files[0];
+  if (options.quantity.empty()) return UsageError{"which quantity? --quantity M, V, w, theta or R"};
+  if (options.quantity == "R" && !node_given) return UsageError{"--quantity R needs --node K, the support's node"};
+  if (options.quantity == "R" && at_given) return UsageError{"--quantity R takes --node, not --at"};
+  if (options.quantity != "R" && !at_given) return UsageError{"--quantity " + options.quantity + " needs --at X"};
+  if (options.quantity != "R" && node_given) return UsageError{"--node goes with --quantity R only"};
   return options;
 }
 

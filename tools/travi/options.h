@@ -24,6 +24,17 @@ struct SolveOptions {
   bool jsonl = false;        // one model a line in, one result a line out
   bool csv = false;          // the points as a table instead of JSON
   std::vector<Drawing> drawings;
+  bool patterns = false;     // the drawings of combinations show their arrangements
+  bool help = false;
+};
+
+struct InfluenceOptions {
+  std::string input = "-";
+  std::string output = "-";
+  std::string quantity;       // "M", "V", "w", "theta" or "R"
+  double at = 0;              // --at, for all but R
+  int node = 0;               // --node, from 1, for R
+  bool csv = false;
   bool help = false;
 };
 
@@ -42,6 +53,7 @@ struct ReportOptions {
 };
 
 std::variant<SolveOptions, UsageError> parse_solve(const std::vector<std::string>& arguments);
+std::variant<InfluenceOptions, UsageError> parse_influence(const std::vector<std::string>& arguments);
 std::variant<ImportOptions, UsageError> parse_import(const std::vector<std::string>& arguments);
 std::variant<ReportOptions, UsageError> parse_report(const std::vector<std::string>& arguments);
 
@@ -49,6 +61,7 @@ std::variant<ReportOptions, UsageError> parse_report(const std::vector<std::stri
 extern const char* const TRAVI_HELP;
 extern const char* const SOLVE_HELP;
 extern const char* const IMPORT_HELP;
+extern const char* const INFLUENCE_HELP;
 extern const char* const REPORT_HELP;
 
 }  // namespace travi::cli

@@ -29,7 +29,7 @@ class PatternWriter {
     if (cases_.size() == 1) return write_list(json, loaded, cases_[0]);
     json.begin_object();
     for (int c : cases_) {
-      json.key(model_.cases[c].name);
+      json.key_text(model_.cases[c].name);
       write_list(json, loaded, c);
     }
     json.end_object();

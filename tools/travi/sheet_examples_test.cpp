@@ -72,7 +72,10 @@ TEST(ExampleSheets, RenderAndHoldTheResultsOfTheJson) {
               0);
     const Command text = run("pdftotext -raw '" + pdf.string() + "' -");
     ASSERT_EQ(text.status, 0);
-    const std::string results = read_file(json);
+    // The sheet is of the model's own loads; the cases and combinations
+    // that follow them in the JSON are not on it.
+    const std::string whole = read_file(json);
+    const std::string results = whole.substr(0, whole.find("\"cases\":"));
     const std::string title = text_of(results, "title");
     EXPECT_NE(text.out.find(title.empty() ? "Beam" : title), std::string::npos) << title;
     std::vector<std::string> values;
