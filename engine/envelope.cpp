@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "engine/span_element.h"
+
 namespace engine {
 namespace {
 
@@ -93,16 +95,31 @@ std::vector<EnvelopeSection> sections_of(const Model& m, const Solution& layout)
 
 // Every share's value of every quantity: `shares` numbers per slot, four
 // slots per section (M, V, w, theta), then two per reaction (force, moment).
-std::vector<double> share_values(const Model& m, const std::vector<Solution>& solutions,
-                                 const std::vector<EnvelopeSection>& sections, std::size_t reactions) {
+// The solutions of one span differ only in their coefficients and loads, so
+// the basis is evaluated once per section and the loads only where a share
+// has some.
+std::vector<double> share_values(const std::vector<Solution>& solutions, const std::vector<EnvelopeSection>& sections,
+                                 std::size_t reactions) {
   const std::size_t S = solutions.size();
   std::vector<double> v((sections.size() * 4 + reactions * 2) * S);
-  for (std::size_t j = 0; j < S; ++j) {
-    for (std::size_t s = 0; s < sections.size(); ++s) {
-      const Section q = evaluate(m, solutions[j], sections[s].span, sections[s].span_x, sections[s].side);
-      double* slot = v.data() + s * 4 * S + j;
-      slot[0] = q.M, slot[S] = q.V, slot[2 * S] = q.w, slot[3 * S] = q.theta;
+  if (S == 0) return v;
+  for (std::size_t s = 0; s < sections.size(); ++s) {
+    const EnvelopeSection& at = sections[s];
+    SpanValues basis[4];
+    basis_at(solutions[0].spans[at.span], at.span_x, basis);
+    double* slot = v.data() + s * 4 * S;
+    for (std::size_t j = 0; j < S; ++j) {
+      const SpanSolution& span = solutions[j].spans[at.span];
+      SpanValues q;
+      if (span.terms > 0) q = load_values(span, solutions[j].terms.data() + span.first_term, at.span_x, at.side);
+      for (int b = 0; b < 4; ++b) {
+        q.M += span.c[b] * basis[b].M, q.V += span.c[b] * basis[b].V;
+        q.w += span.c[b] * basis[b].w, q.theta += span.c[b] * basis[b].theta;
+      }
+      slot[j] = q.M, slot[S + j] = q.V, slot[2 * S + j] = q.w, slot[3 * S + j] = q.theta;
     }
+  }
+  for (std::size_t j = 0; j < S; ++j) {
     double* slot = v.data() + sections.size() * 4 * S + j;
     for (std::size_t r = 0; r < reactions; ++r)
       slot[2 * r * S] = solutions[j].reactions[r].force, slot[(2 * r + 1) * S] = solutions[j].reactions[r].moment;
@@ -111,10 +128,12 @@ std::vector<double> share_values(const Model& m, const std::vector<Solution>& so
 }
 
 // The largest (`upper`) or smallest value of one slot over every pattern
-// and factor, with the shares and factors that give it.
-Bound bound_of(const double* v, const std::vector<Group>& groups, bool upper, std::vector<int>& patterns) {
-  auto worse = [upper](double a, double b) { return upper ? a > b : a < b; };
-  auto part = [upper](double a) { return upper ? std::max(a, 0.0) : std::min(a, 0.0); };
+// and factor, with the shares and factors that give it. (A template: this
+// loop is most of an envelope's time.)
+template <bool upper>
+Bound bound_of(const double* v, const std::vector<Group>& groups, std::vector<int>& patterns) {
+  auto worse = [](double a, double b) { return upper ? a > b : a < b; };
+  auto part = [](double a) { return upper ? std::max(a, 0.0) : std::min(a, 0.0); };
   Bound b;
   b.pattern_first = static_cast<std::uint32_t>(patterns.size());
   for (const Group& g : groups) {
@@ -138,8 +157,8 @@ Bound bound_of(const double* v, const std::vector<Group>& groups, bool upper, st
 
 Bounds bounds_of(const double* v, const std::vector<Group>& groups, std::vector<int>& patterns) {
   Bounds b;
-  b.max = bound_of(v, groups, true, patterns);
-  b.min = bound_of(v, groups, false, patterns);
+  b.max = bound_of<true>(v, groups, patterns);
+  b.min = bound_of<false>(v, groups, patterns);
   return b;
 }
 
@@ -170,6 +189,10 @@ CombinationEnvelope combination_envelope(const Model& m, const Envelopes& env, c
   const std::vector<Group> groups = groups_of(m, env.shares, combination);
   const std::size_t S = env.shares.size();
   CombinationEnvelope out;
+  // Room for every bound to load every patterned share: no growth on the way.
+  std::size_t patterned = 0;
+  for (const Group& g : groups) patterned += g.patterned ? g.shares.size() : 0;
+  out.patterns.reserve((sections.size() * 4 + nodes.size() * 2) * 2 * patterned);
   for (std::size_t s = 0; s < sections.size(); ++s) {
     const double* v = values.data() + s * 4 * S;
     sections[s].M = bounds_of(v, groups, out.patterns);
@@ -204,7 +227,7 @@ Envelopes envelopes(const Model& model) {
   const Solution unloaded = env.solutions.empty() ? solve_for(model, {}) : Solution{};
   const Solution& layout = env.solutions.empty() ? unloaded : env.solutions[0];
   const std::vector<EnvelopeSection> sections = sections_of(model, layout);
-  const std::vector<double> values = share_values(model, env.solutions, sections, layout.reactions.size());
+  const std::vector<double> values = share_values(env.solutions, sections, layout.reactions.size());
   for (const Combination& c : model.combinations)
     env.combinations.push_back(combination_envelope(model, env, c, sections, layout.reactions, values));
   return env;

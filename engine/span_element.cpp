@@ -258,6 +258,25 @@ void basis_ends(const SpanSolution& s, SpanValues left[4], SpanValues right[4]) 
   }
 }
 
+void basis_at(const SpanSolution& s, double x, SpanValues basis[4]) {
+  Sums sums[4];
+  if (!s.decaying) {
+    const double m = mu(s);
+    double psi[krylov_count];
+    krylov(m, x / s.length, psi);
+    for (int j = 0; j < 4; ++j) add_psi(sums[j], m, psi, 1, j);
+  } else {
+    // As add_homogeneous: D and B of beta x, then of beta (L - x).
+    const Waves left = waves(s.beta * x), right = waves(s.beta * (s.length - x));
+    const double D[4] = {0, 0, 0, 1}, B[4] = {0, 1, 0, 0};
+    add_wave(sums[0], D, left, 1);
+    add_wave(sums[1], B, left, 1);
+    add_wave(sums[2], D, right, -1);
+    add_wave(sums[3], B, right, -1);
+  }
+  for (int j = 0; j < 4; ++j) basis[j] = to_values(s, sums[j]);
+}
+
 double load_intensity(const SpanSolution& s, const SpanTerm* terms, double x, Side side) {
   double q = 0;
   for (int i = 0; i < s.terms; ++i)

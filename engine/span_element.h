@@ -28,6 +28,10 @@ SpanValues load_values(const SpanSolution& s, const SpanTerm* terms, double x, S
 // The four homogeneous basis functions alone, at the span's two ends.
 void basis_ends(const SpanSolution& s, SpanValues left[4], SpanValues right[4]);
 
+// The four homogeneous basis functions at x: span_values is the sum of
+// c[j] basis[j] and load_values. One set serves every solution of a span.
+void basis_at(const SpanSolution& s, double x, SpanValues basis[4]);
+
 // The load intensity q at x (the sum of the steps reached).
 double load_intensity(const SpanSolution& s, const SpanTerm* terms, double x, Side side);
 

@@ -7,6 +7,7 @@ namespace {
 
 bool opens(char c) { return c == '{' || c == '['; }
 bool closes(char c) { return c == '}' || c == ']'; }
+bool plain(char c) { return !opens(c) && !closes(c) && c != '"' && c != ',' && c != ':'; }
 
 // The end of the string token that starts at `at` (the opening quote), one
 // past its closing quote.
@@ -69,7 +70,11 @@ std::string pretty_json(std::string_view compact) {
     } else if (c == ':') {
       out += ": ";
     } else {
-      out += c;
+      // Numbers and words, most of the bytes, in one move.
+      std::size_t end = i + 1;
+      while (end < compact.size() && plain(compact[end])) ++end;
+      out.append(compact.substr(i, end - i));
+      i = end - 1;
     }
   }
   out += '\n';
