@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -127,12 +128,50 @@ TEST(Commands, SolveWritesJsonCsvAndDrawingsToFiles) {
   EXPECT_FALSE(fs::exists(folder / "d.png"));
 }
 
+// The examples of combinations: the envelopes in the results, their
+// drawings with the arrangements, and the influence line of the two spans.
+TEST(Commands, CombinationsEnvelopesAndInfluenceLines) {
+  Folder folder;
+  const std::string two = source("examples/engine/two_span_pattern.json");
+  Outcome run = travi({"solve", two});
+  ASSERT_EQ(run.status, EXIT_DONE) << run.err;
+  // The support moment -w L^2 / 8 with both spans loaded, the span moment
+  // 49 w L^2 / 512 with one.
+  const std::string envelope = run.out.substr(run.out.find("\"combinations\": ["));
+  const std::string line = "\n            ";
+  const std::string support = "\"M_min\": {" + line + "\"x\": 6," + line + "\"value\": ";
+  ASSERT_TRUE(has(envelope, support));
+  EXPECT_NEAR(std::strtod(envelope.c_str() + envelope.find(support) + support.size(), nullptr), -45, 1e-9);
+  EXPECT_TRUE(has(envelope, "\"pattern\": [1, 2]\n"));
+  EXPECT_TRUE(has(envelope, "\"M_max\": {" + line + "\"x\": 2.625," + line + "\"value\": 34.453125," + line +
+                                "\"pattern\": [1]\n"));
+  run = travi({"solve", "--svg", (folder / "env").string(), "--patterns", "-o", "/dev/null",
+               source("examples/engine/floor_combinations.json")});
+  ASSERT_EQ(run.status, EXIT_DONE) << run.err;
+  for (const char* file : {"env-1.svg", "env-2.svg"}) {
+    const std::string svg = read_text(folder / file);
+    EXPECT_TRUE(has(svg, "id=\"envelope-M\"")) << file;
+    EXPECT_TRUE(has(svg, "id=\"arrangement-M-1\"")) << file;
+  }
+  EXPECT_FALSE(fs::exists(folder / "env.svg"));
+  run = travi({"influence", two, "--quantity", "R", "--node", "2", "--csv"});
+  ASSERT_EQ(run.status, EXIT_DONE) << run.err;
+  EXPECT_EQ(run.out.substr(0, 28), "x,R\n0,0\n0.375,0.093627929687") << run.out.substr(0, 60);
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1 + 33);
+  run = travi({"influence", two, "--quantity", "M", "--at", "6"});
+  ASSERT_EQ(run.status, EXIT_DONE) << run.err;
+  EXPECT_TRUE(has(run.out, "\"quantity\": \"M\",\n  \"at\": 6,\n  \"points\": [\n    {\"x\": 0, \"value\": 0},"))
+      << run.out.substr(0, 200);
+}
+
 TEST(Commands, FailuresNameTheFileAndExitWithTheirStatus) {
   Folder folder;
   const std::string outside = folder.write(
       "outside.json", R"({"spans":[{"length":5,"EI":1}],"supports":["pin","pin"],"loads":[{"type":"point","span":1,"P":1,"at":7}]})");
   const std::string mechanism =
       folder.write("free.json", R"({"spans":[{"length":5,"EI":1}],"supports":["free","free"]})");
+  const std::string sound = folder.write("sound.json", R"({"spans":[{"length":5,"EI":1}],"supports":["pin","pin"],
+    "loads":[{"type":"udl","span":1,"w":1}]})");
   const struct {
     std::vector<std::string> arguments;
     int status;
@@ -148,6 +187,16 @@ TEST(Commands, FailuresNameTheFileAndExitWithTheirStatus) {
        "ends_early.dat"},
       {{"solve"}, EXIT_BAD_USAGE, "travi solve: which model?"},
       {{"import", "lorvante", "x.dat"}, EXIT_BAD_USAGE, "--units 1 or --units 2 is needed"},
+      {{"influence", outside, "--quantity", "M", "--at", "1"}, EXIT_BAD_MODEL, "/loads/0/at: 7 is outside the span"},
+      {{"influence", mechanism, "--quantity", "M", "--at", "9"}, EXIT_BAD_MODEL, "mechanism"},
+      {{"influence", sound, "--quantity", "M", "--at", "9"}, EXIT_BAD_MODEL,
+       "travi: error: the section at 9 is outside the beam (0 to 5): " + sound},
+      {{"influence", sound, "--quantity", "R", "--node", "3"}, EXIT_BAD_MODEL, "there is no node 3"},
+      {{"influence", outside, "--quantity", "R"}, EXIT_BAD_USAGE, "--quantity R needs --node K"},
+      {{"influence", outside, "--quantity", "N", "--at", "1"}, EXIT_BAD_USAGE,
+       "--quantity takes M, V, w, theta or R, not 'N'"},
+      {{"influence", outside, "--quantity", "V", "--at", "1m"}, EXIT_BAD_USAGE, "--at takes an abscissa, not '1m'"},
+      {{"solve", "--patterns", outside}, EXIT_BAD_USAGE, "--patterns shows the arrangements in the drawings"},
       {{"frob"}, EXIT_BAD_USAGE, "travi: unknown command 'frob'"},
       {{}, EXIT_BAD_USAGE, "which command?"},
   };
@@ -162,7 +211,8 @@ TEST(Commands, FailuresNameTheFileAndExitWithTheirStatus) {
 
 TEST(Commands, HelpOnEveryCommand) {
   for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"--help"}, {"help"}, {"solve", "--help"}, {"import", "-h"}, {"help", "solve"}}) {
+       {std::vector<std::string>{"--help"}, {"help"}, {"solve", "--help"}, {"import", "-h"}, {"help", "solve"},
+        {"influence", "--help"}, {"help", "influence"}}) {
     const Outcome run = travi(arguments);
     EXPECT_EQ(run.status, EXIT_DONE);
     EXPECT_EQ(run.out.rfind("Usage: travi", 0), 0u) << run.out;

@@ -18,7 +18,7 @@ expect() {  # expect "WANTED" WORD...
     failures=$((failures + 1))
   fi
 }
-expect "solve report import help --help" travi ""
+expect "solve report import influence help --help" travi ""
 expect "solve" travi so
 expect "--jsonl" travi solve --j
 expect "--csv" travi solve --c
@@ -27,8 +27,11 @@ expect "lorvante mirdasco" travi import ""
 expect "esempio.dat" travi import lorvante es
 expect "1 2" travi import lorvante esempio.dat --units ""
 expect "--units" travi import mirdasco solaio.dat --u
-expect "solve report import" travi help ""
+expect "solve report import influence" travi help ""
 expect "report" travi rep
+expect "influence" travi inf
+expect "M V w theta R" travi influence m.json --quantity ""
+expect "--patterns" travi solve --pa
 expect "--output --help" travi report --
 expect "engine" travi report eng
 exit $((failures > 0))

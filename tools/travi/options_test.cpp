@@ -41,6 +41,22 @@ TEST(SolveOptions, Accepted) {
   EXPECT_EQ(drawn.drawings[1].prefix, "b");
 }
 
+TEST(InfluenceOptions, Accepted) {
+  const auto m = std::get<InfluenceOptions>(parse_influence({"b.json", "--quantity", "M", "--at=2.5", "--csv"}));
+  EXPECT_EQ(m.input, "b.json");
+  EXPECT_EQ(m.quantity, "M");
+  EXPECT_EQ(m.at, 2.5);
+  EXPECT_TRUE(m.csv);
+  const auto r = std::get<InfluenceOptions>(parse_influence({"--quantity", "R", "--node", "3", "-o", "r.json", "b.json"}));
+  EXPECT_EQ(r.node, 3);
+  EXPECT_EQ(r.output, "r.json");
+  for (const Args& wrong : {Args{"b.json", "--quantity", "M"}, Args{"b.json", "--quantity", "R", "--at", "1"},
+                            Args{"b.json", "--quantity", "M", "--at", "1", "--node", "2"},
+                            Args{"b.json", "--quantity", "R", "--node", "0"}, Args{"b.json", "--at", "1"}})
+    EXPECT_TRUE(std::holds_alternative<UsageError>(parse_influence(wrong))) << wrong.back();
+  EXPECT_TRUE(std::get<SolveOptions>(parse_solve({"--svg", "p", "--patterns", "m.json"})).patterns);
+}
+
 TEST(ImportOptions, Accepted) {
   const auto parsed = parse_import({"mirdasco", "solaio.dat", "--units", "2", "-o", "solaio.json"});
   ASSERT_TRUE(std::holds_alternative<ImportOptions>(parsed));

@@ -37,6 +37,11 @@ refused = [
     {**beam, "loads": [{"type": "settlement", "node": 1}]},
     {**beam, "points_per_span": 2.5},
     {**beam, "load": []},
+    {**beam, "cases": {"Q": {"loads": [], "pattern": "node"}}},
+    {**beam, "cases": {"Q": {"load": []}}},
+    {**beam, "cases": {"G": {}}, "combinations": [{"factors": {"G": 1}}]},
+    {**beam, "cases": {"G": {}}, "combinations": [{"name": "A", "factors": {"G": "1"}}]},
+    {**beam, "cases": {"G": {}}, "combinations": [{"name": "A", "factors": {"G": [1, 2, 3]}}]},
 ]
 for doc in refused:
     if validator.is_valid(doc):
