@@ -21,9 +21,8 @@ std::vector<std::string> mark_values(const Diagram& d) {
 
 TEST(Diagrams, LorvanteValuesAtTheColumns) {
   Scratch scratch;
-  store("beam.dat", lorvante::example_beam(1));
-  BatchPlatform platform(Settings{}, stdout, false);
-  Console con(platform);
+  store(scratch, "beam.dat", lorvante::example_beam(1));
+  Console con(scratch);
   const auto diagrams = lorvante::beam_diagrams(lorvante::read_and_solve(con, "beam.dat", 1));
   ASSERT_EQ(diagrams.size(), 3u);
   const Diagram& moment = diagrams[0];
@@ -45,9 +44,8 @@ TEST(Diagrams, LorvanteValuesAtTheColumns) {
 
 TEST(Diagrams, MirdascoValuesAtTheSupports) {
   Scratch scratch;
-  store("beam.dat", two_spans(1));
-  BatchPlatform platform(Settings{}, stdout, false);
-  Console con(platform);
+  store(scratch, "beam.dat", two_spans(1));
+  Console con(scratch);
   const auto diagrams = mirdasco::beam_diagrams(mirdasco::read_and_solve(con, "beam.dat", 1));
   ASSERT_EQ(diagrams.size(), 2u);
   EXPECT_EQ(mark_values(diagrams[0]), (std::vector<std::string>{"1 0.00", "2 -6.25", "3 0.00"}));
@@ -125,11 +123,11 @@ struct Picture {
   }
 };
 
-Picture read_png(const std::string& path) {
+Picture read_png(const std::string& bytes) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   Picture picture;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return picture;
   image.format = PNG_FORMAT_RGB;
   picture.rgb.resize(PNG_IMAGE_SIZE(image));
   if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) return picture;
@@ -140,11 +138,10 @@ Picture read_png(const std::string& path) {
 
 TEST(Diagrams, PngPictureOfTheDrawingSurface) {
   Scratch scratch;
-  BatchPlatform platform(Settings{}, stdout, false);
-  Console con(platform);
+  Console con(scratch);
   write_diagram_png(con, small_diagram(), "d.png");
   EXPECT_EQ(display_mode(con), 0);
-  const Picture picture = read_png("d.png");
+  const Picture picture = read_png(scratch.disk.content("d.png"));
   ASSERT_EQ(picture.width, 640);
   ASSERT_EQ(picture.height, 480);
   // The curve (yellow) lies below the axis only: positive moments hang.
@@ -157,13 +154,13 @@ TEST(Diagrams, PngPictureOfTheDrawingSurface) {
 
 TEST(Diagrams, FilesForEveryDiagramAndPrefix) {
   Scratch scratch;
-  store("beam.dat", lorvante::example_beam(1));
-  const ToolRun run = run_tool(lorvante_tool(), {"--png", "a", "--svg", "b", "-o", "r.txt", "beam.dat"});
+  store(scratch, "beam.dat", lorvante::example_beam(1));
+  const ToolRun run = run_tool(scratch, lorvante_tool(), {"--png", "a", "--svg", "b", "-o", "r.txt", "beam.dat"});
   ASSERT_EQ(run.status, 0) << run.err;
   for (const char* name : {"a_momento.png", "a_taglio.png", "a_abbassamento.png"})
-    EXPECT_EQ(read_png(name).width, 640) << name;
+    EXPECT_EQ(read_png(scratch.disk.content(name)).width, 640) << name;
   for (const char* name : {"b_momento.svg", "b_taglio.svg", "b_abbassamento.svg"})
-    EXPECT_NE(read_file(name).find("</svg>"), std::string::npos) << name;
+    EXPECT_NE(scratch.disk.content(name).find("</svg>"), std::string::npos) << name;
 }
 
 }  // namespace

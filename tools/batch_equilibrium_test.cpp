@@ -22,9 +22,8 @@ void expect_balanced(const std::vector<EquilibriumCheck>& checks, const std::str
 TEST(Equilibrium, SoilReactionBalancesEveryLorvanteFixtureBeam) {
   for (const LorvanteFixture& f : lorvante_fixtures()) {
     Scratch scratch;
-    store("beam.dat", f.beam);
-    BatchPlatform platform(Settings{}, stdout, false);
-    Console con(platform);
+    store(scratch, "beam.dat", f.beam);
+    Console con(scratch);
     const auto beam = lorvante::read_and_solve(con, "beam.dat", f.unit_system);
     const auto checks = lorvante::soil_equilibrium(beam);
     expect_balanced(checks, f.fixture);
@@ -41,9 +40,8 @@ TEST(Equilibrium, SoilReactionBalancesEveryLorvanteFixtureBeam) {
 TEST(Equilibrium, SupportReactionsBalanceEveryMirdascoFixtureBeam) {
   for (const MirdascoFixture& f : mirdasco_fixtures()) {
     Scratch scratch;
-    store("beam.dat", f.beam);
-    BatchPlatform platform(Settings{}, stdout, false);
-    Console con(platform);
+    store(scratch, "beam.dat", f.beam);
+    Console con(scratch);
     const auto solved = mirdasco::read_and_solve(con, "beam.dat", f.beam.unit_system);
     expect_balanced(mirdasco::support_equilibrium(solved), f.fixture);
   }
@@ -53,9 +51,8 @@ TEST(Equilibrium, SupportReactionsBalanceEveryMirdascoFixtureBeam) {
 // 5/4 q L in the middle.
 TEST(Equilibrium, TwoEqualSpansGiveTheKnownReactions) {
   Scratch scratch;
-  store("beam.dat", two_spans(1));
-  BatchPlatform platform(Settings{}, stdout, false);
-  Console con(platform);
+  store(scratch, "beam.dat", two_spans(1));
+  Console con(scratch);
   const auto reactions = mirdasco::support_reactions(mirdasco::read_and_solve(con, "beam.dat", 1));
   EXPECT_NEAR(reactions[1], 3.75, 1e-4);
   EXPECT_NEAR(reactions[2], 12.5, 1e-4);
@@ -78,9 +75,8 @@ TEST(Equilibrium, ABeamTooLongToIntegrateIsRefused) {
     lorvante::SoilBeamData beam = lorvante::example_beam(2);
     beam.segment_length[1] = c.segment_length;
     beam.inertia = c.inertia;
-    store("beam.dat", beam);
-    BatchPlatform platform(Settings{}, stdout, false);
-    Console con(platform);
+    store(scratch, "beam.dat", beam);
+    Console con(scratch);
     const auto solved = lorvante::read_and_solve(con, "beam.dat", 2);
     try {
       lorvante::soil_equilibrium(solved);
@@ -94,10 +90,9 @@ TEST(Equilibrium, ABeamTooLongToIntegrateIsRefused) {
 
 TEST(Equilibrium, WrongSolutionsFailTheCheck) {
   Scratch scratch;
-  store("soil.dat", lorvante::example_beam(1));
-  store("spans.dat", two_spans(1));
-  BatchPlatform platform(Settings{}, stdout, false);
-  Console con(platform);
+  store(scratch, "soil.dat", lorvante::example_beam(1));
+  store(scratch, "spans.dat", two_spans(1));
+  Console con(scratch);
 
   auto soil = lorvante::read_and_solve(con, "soil.dat", 1);
   soil.solution.left_end_force += 0.5f;  // 0.5 t against 290 t of loads

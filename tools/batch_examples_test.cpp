@@ -22,12 +22,11 @@ TEST(Examples, LorvanteFilesAreTheWritersOwn) {
   for (const Case& c : {Case{"esempio.dat", lorvante::example_beam(1), 1},
                         Case{"fondaz6.dat", examples::six_column_beam(), 2}}) {
     Scratch scratch;
-    store("beam.dat", c.beam);
+    store(scratch, "beam.dat", c.beam);
     const std::string stored = example(c.file);
     ASSERT_FALSE(stored.empty()) << c.file;
-    EXPECT_EQ(read_file("beam.dat"), stored) << c.file;
-    BatchPlatform platform(Settings{}, stdout, false);
-    Console con(platform);
+    EXPECT_EQ(scratch.disk.content("beam.dat"), stored) << c.file;
+    Console con(scratch);
     EXPECT_TRUE(all_hold(lorvante::soil_equilibrium(lorvante::read_and_solve(con, "beam.dat", c.unit_system))))
         << c.file;
   }
@@ -40,12 +39,11 @@ TEST(Examples, MirdascoFilesAreTheWritersOwn) {
   };
   for (const Case& c : {Case{"trave2.dat", mirdasco::example_beam()}, Case{"solaio.dat", examples::four_span_beam()}}) {
     Scratch scratch;
-    store("beam.dat", c.beam);
+    store(scratch, "beam.dat", c.beam);
     const std::string stored = example(c.file);
     ASSERT_FALSE(stored.empty()) << c.file;
-    EXPECT_EQ(read_file("beam.dat"), stored) << c.file;
-    BatchPlatform platform(Settings{}, stdout, false);
-    Console con(platform);
+    EXPECT_EQ(scratch.disk.content("beam.dat"), stored) << c.file;
+    Console con(scratch);
     EXPECT_TRUE(
         all_hold(mirdasco::support_equilibrium(mirdasco::read_and_solve(con, "beam.dat", c.beam.unit_system))))
         << c.file;
@@ -55,9 +53,8 @@ TEST(Examples, MirdascoFilesAreTheWritersOwn) {
 // The two-column example gives the figures worked out by hand for it.
 TEST(Examples, TwoColumnExampleGivesItsKnownResults) {
   Scratch scratch;
-  store("beam.dat", lorvante::example_beam(1));
-  BatchPlatform platform(Settings{}, stdout, false);
-  Console con(platform);
+  store(scratch, "beam.dat", lorvante::example_beam(1));
+  Console con(scratch);
   const auto beam = lorvante::read_and_solve(con, "beam.dat", 1);
   EXPECT_NEAR(beam.solution.lambda, 0.3162f, 5e-5);
   EXPECT_NEAR(beam.solution.left_end_force, 25.50f, 5e-3);

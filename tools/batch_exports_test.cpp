@@ -35,9 +35,8 @@ float as_float(const std::string& text) { return std::stof(text); }
 
 TEST(Exports, LorvanteResultsReadBackExactly) {
   Scratch scratch;
-  store("beam.dat", lorvante::fifteen_column_beam());
-  BatchPlatform platform(Settings{}, stdout, false);
-  Console con(platform);
+  store(scratch, "beam.dat", lorvante::fifteen_column_beam());
+  Console con(scratch);
   const auto beam = lorvante::read_and_solve(con, "beam.dat", 2);
   const lorvante::SoilBeamSolution& s = beam.solution;
 
@@ -81,9 +80,8 @@ TEST(Exports, LorvanteResultsReadBackExactly) {
 
 TEST(Exports, MirdascoResultsWithTheReactions) {
   Scratch scratch;
-  store("beam.dat", sixteen_spans());
-  BatchPlatform platform(Settings{}, stdout, false);
-  Console con(platform);
+  store(scratch, "beam.dat", sixteen_spans());
+  Console con(scratch);
   const auto solved = mirdasco::read_and_solve(con, "beam.dat", 1);
 
   const json doc = json::parse(mirdasco::results_json(solved, mirdasco::support_equilibrium(solved)));

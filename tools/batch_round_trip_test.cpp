@@ -122,10 +122,9 @@ TEST(DataFileRoundTrip, LorvanteBeamsReadBackByTheProgramAndTheTool) {
   for (int k = 0; k < 300; ++k) {
     SCOPED_TRACE(k);
     const lorvante::SoilBeamData beam = random_soil_beam(r);
-    store("beam.dat", beam);
+    store(scratch, "beam.dat", beam);
 
-    BatchPlatform platform(Settings{}, stdout, false);
-    Console con(platform);
+    Console con(scratch);
     open_channel(con, 1, "beam.dat", Direction::input);
     expect_same_soil_beam(lorvante::read_beam_data(con, 1, 2), beam);
     close_channel(con, 1);
@@ -175,10 +174,9 @@ TEST(DataFileRoundTrip, MirdascoBeamsReadBackByTheProgramAndTheTool) {
   for (int k = 0; k < 300; ++k) {
     SCOPED_TRACE(k);
     const mirdasco::BeamData beam = random_continuous_beam(r);
-    store("beam.dat", beam);
+    store(scratch, "beam.dat", beam);
 
-    BatchPlatform platform(Settings{}, stdout, false);
-    Console con(platform);
+    Console con(scratch);
     mirdasco::BeamData back;
     mirdasco::read_beam_file(con, "beam.dat", back);
     expect_same_continuous_beam(back, beam);

@@ -1,6 +1,7 @@
 #include "tools/batch_run.h"
 
 #include <exception>
+#include <utility>
 #include <variant>
 
 #include "console/channels.h"
@@ -28,14 +29,25 @@ int failure(Console& con, const std::string& report, std::FILE* standard_error) 
 
 int run_batch(const BatchTool& tool, const Settings& settings, const std::vector<std::string>& arguments,
               std::FILE* standard_output, std::FILE* standard_error) {
-  const auto parsed = parse_batch_options(arguments);
-  if (const auto* error = std::get_if<UsageError>(&parsed)) return usage_error(tool, *error, standard_error);
-  const BatchOptions& options = std::get<BatchOptions>(parsed);
-  if (options.help) {
-    std::fputs(batch_help(tool.name, tool.summary, tool.diagrams).c_str(), standard_output);
-    return EXIT_SOLVED;
-  }
+  const auto command_line = batch_command_line(tool, arguments, standard_output, standard_error);
+  if (const int* status = std::get_if<int>(&command_line)) return *status;
+  const BatchOptions& options = std::get<BatchOptions>(command_line);
   BatchPlatform platform(settings, standard_output, options.format == OutputFormat::report);
+  return solve_on(tool, options, platform, settings, standard_error);
+}
+
+std::variant<BatchOptions, int> batch_command_line(const BatchTool& tool, const std::vector<std::string>& arguments,
+                                                   std::FILE* standard_output, std::FILE* standard_error) {
+  auto parsed = parse_batch_options(arguments);
+  if (const auto* error = std::get_if<UsageError>(&parsed)) return usage_error(tool, *error, standard_error);
+  BatchOptions& options = std::get<BatchOptions>(parsed);
+  if (!options.help) return std::move(options);
+  std::fputs(batch_help(tool.name, tool.summary, tool.diagrams).c_str(), standard_output);
+  return EXIT_SOLVED;
+}
+
+int solve_on(const BatchTool& tool, const BatchOptions& options, Platform& platform, const Settings& settings,
+             std::FILE* standard_error) {
   Console con(platform, settings);
   try {
     tool.solve(con, options);

@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "tools/batch_options.h"
 
 namespace travi {
 
+class Platform;
 struct Console;
 struct Settings;
 
@@ -36,6 +38,17 @@ struct BatchTool {
 // `standard_error` as the programs report it), 2 after a wrong command line.
 int run_batch(const BatchTool& tool, const Settings& settings, const std::vector<std::string>& arguments,
               std::FILE* standard_output, std::FILE* standard_error);
+
+// The options of the command line, or the exit status of a run that ends
+// there: 0 after --help (written on `standard_output`), 2 after a wrong
+// command line (reported on `standard_error`).
+std::variant<BatchOptions, int> batch_command_line(const BatchTool& tool, const std::vector<std::string>& arguments,
+                                                   std::FILE* standard_output, std::FILE* standard_error);
+// Solves as the options ask on `platform` (tests give one on files in
+// memory): 0 after a solution, 1 after a RunError reported on
+// `standard_error`.
+int solve_on(const BatchTool& tool, const BatchOptions& options, Platform& platform, const Settings& settings,
+             std::FILE* standard_error);
 
 // Runs `write`, the programs' own report code, on channel `channel` opened
 // on `destination`: "CON" is the standard output, a printer name the

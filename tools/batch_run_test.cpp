@@ -2,27 +2,28 @@
 // once each, as the built executables.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "tools/batch_test_support.h"
 
 namespace travi::batch_testing {
 namespace {
 
-void write_text_file(const std::string& name, const std::string& bytes) {
-  std::ofstream(name, std::ios::binary) << bytes;
-}
-
 TEST(BatchRun, BadDataEndsWithTheProgramsErrorReport) {
   Scratch scratch;
-  write_text_file("early.dat", "1.5,.0625,300000,2\r\n1\r\n2\r\n1\r\n");
-  write_text_file("count.dat", "1.5,.0625,300000,16\r\n");
-  write_text_file("spans.dat", "\"X\",17,30000\r\n");
-  write_text_file("flat.dat", "0,.0625,300000,1\r\n1\r\n1\r\n1\r\n5,10\r\n100,0\r\n");
-  write_text_file("nospan.dat", "\"X\",1,30000\r\n0,30,50,0,0,2\r\n0\r\n0\r\n");
+  scratch.disk.store("early.dat", "1.5,.0625,300000,2\r\n1\r\n2\r\n1\r\n");
+  scratch.disk.store("count.dat", "1.5,.0625,300000,16\r\n");
+  scratch.disk.store("spans.dat", "\"X\",17,30000\r\n");
+  scratch.disk.store("flat.dat", "0,.0625,300000,1\r\n1\r\n1\r\n1\r\n5,10\r\n100,0\r\n");
+  scratch.disk.store("nospan.dat", "\"X\",1,30000\r\n0,30,50,0,0,2\r\n0\r\n0\r\n");
   struct Case {
     const BatchTool& tool;
     std::string file;
@@ -40,7 +41,7 @@ TEST(BatchRun, BadDataEndsWithTheProgramsErrorReport) {
       {mirdasco_tool(), "nospan.dat", ""},
   };
   for (const Case& c : cases) {
-    const ToolRun run = run_tool(c.tool, {"-o", "out.txt", c.file});
+    const ToolRun run = run_tool(scratch, c.tool, {"-o", "out.txt", c.file});
     EXPECT_EQ(run.status, EXIT_BAD_DATA) << c.file;
     EXPECT_EQ(run.out, "") << c.file;
     if (!c.report.empty()) {
@@ -53,27 +54,41 @@ TEST(BatchRun, BadDataEndsWithTheProgramsErrorReport) {
 }
 
 TEST(BatchRun, UsageAndHelp) {
-  const ToolRun wrong = run_tool(lorvante_tool(), {"--units", "9", "beam.dat"});
+  Scratch scratch;
+  const ToolRun wrong = run_tool(scratch, lorvante_tool(), {"--units", "9", "beam.dat"});
   EXPECT_EQ(wrong.status, EXIT_BAD_USAGE);
   EXPECT_EQ(wrong.err,
             "lorvante_solve: --units takes 1 (technical) or 2 (international)\n"
             "Try 'lorvante_solve --help' for more information.\n");
-  const ToolRun help = run_tool(mirdasco_tool(), {"--help"});
+  const ToolRun help = run_tool(scratch, mirdasco_tool(), {"--help"});
   EXPECT_EQ(help.status, EXIT_SOLVED);
   EXPECT_EQ(help.out.rfind("Usage: mirdasco_solve [OPTION]... DATA_FILE\n", 0), 0u) << help.out;
   EXPECT_EQ(help.err, "");
 }
 
 // An output that cannot be written is a fault of the run, not a success.
+// On the system's files: the data file in a folder of the test's, the
+// outputs in a folder that is nowhere.
 TEST(BatchRun, UnwritableOutputIsAFailure) {
+  char pattern[] = "/tmp/batch-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::string beam_file = std::string(pattern) + "/beam.dat";
   Scratch scratch;
-  store("beam.dat", lorvante::example_beam());
-  const ToolRun run = run_tool(lorvante_tool(), {"-o", "no/such/folder/out.txt", "beam.dat"});
+  store(scratch, "beam.dat", lorvante::example_beam());
+  std::ofstream(beam_file, std::ios::binary) << scratch.disk.content("beam.dat");
+  const auto run_on_the_system = [&](const std::vector<std::string>& arguments) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    const int status = run_batch(lorvante_tool(), Settings{}, arguments, out, err);
+    return ToolRun{status, drained(out), drained(err)};
+  };
+  const ToolRun run = run_on_the_system({"-o", "no/such/folder/out.txt", beam_file});
   EXPECT_EQ(run.status, EXIT_BAD_DATA);
   EXPECT_EQ(run.err, "lorvante_solve: error: No such file or directory: no/such/folder/out.txt\n");
-  const ToolRun pictures = run_tool(lorvante_tool(), {"--png", "no/such/folder/d", "beam.dat"});
+  const ToolRun pictures = run_on_the_system({"--png", "no/such/folder/d", beam_file});
   EXPECT_EQ(pictures.status, EXIT_BAD_DATA);
   EXPECT_EQ(pictures.err, "lorvante_solve: error: cannot write the diagram: no/such/folder/d_momento.png\n");
+  std::filesystem::remove_all(pattern);
 }
 
 int exit_status(const std::string& command) {
@@ -81,18 +96,24 @@ int exit_status(const std::string& command) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The tools run in a folder of their own, on the system's files.
 TEST(BatchRun, TheExecutablesExitWithTheirStatus) {
+  char pattern[] = "/tmp/batch-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::filesystem::path folder = pattern;
   Scratch scratch;
-  store("soil.dat", lorvante::example_beam());
-  store("spans.dat", two_spans(1));
-  const std::string bin = std::string(TRAVI_BINARY_DIR) + "/bin/";
-  EXPECT_EQ(exit_status(bin + "lorvante_solve --technical -o out.txt soil.dat"), 0);
-  EXPECT_EQ(read_file("out.txt"), fixture("lorvante", "report_example_technical.txt"));
-  EXPECT_EQ(exit_status(bin + "mirdasco_solve --technical spans.dat > spans.txt"), 0);
-  EXPECT_EQ(read_file("spans.txt"), fixture("mirdasco", "report_two_spans_technical.txt"));
-  EXPECT_EQ(exit_status(bin + "lorvante_solve missing.dat 2> err.txt"), 1);
-  EXPECT_EQ(read_file("err.txt"), "lorvante_solve: error: No such file or directory: missing.dat\n");
-  EXPECT_EQ(exit_status(bin + "mirdasco_solve 2> err.txt"), 2);
+  store(scratch, "soil.dat", lorvante::example_beam());
+  store(scratch, "spans.dat", two_spans(1));
+  for (const auto& [name, bytes] : scratch.disk.all()) std::ofstream(folder / name, std::ios::binary) << bytes;
+  const std::string in_folder = "cd " + folder.string() + " && " + TRAVI_BINARY_DIR + "/bin/";
+  EXPECT_EQ(exit_status(in_folder + "lorvante_solve --technical -o out.txt soil.dat"), 0);
+  EXPECT_EQ(read_file(folder / "out.txt"), fixture("lorvante", "report_example_technical.txt"));
+  EXPECT_EQ(exit_status(in_folder + "mirdasco_solve --technical spans.dat > spans.txt"), 0);
+  EXPECT_EQ(read_file(folder / "spans.txt"), fixture("mirdasco", "report_two_spans_technical.txt"));
+  EXPECT_EQ(exit_status(in_folder + "lorvante_solve missing.dat 2> err.txt"), 1);
+  EXPECT_EQ(read_file(folder / "err.txt"), "lorvante_solve: error: No such file or directory: missing.dat\n");
+  EXPECT_EQ(exit_status(in_folder + "mirdasco_solve 2> err.txt"), 2);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -1,19 +1,17 @@
-// Test support for the batch solvers: a scratch folder, the beams of the
-// report fixtures stored as data files by the programs' own writers, and
-// runs of a tool with its standard output and error kept.
+// Test support for the batch solvers: a platform on files in memory, the
+// beams of the report fixtures stored as data files by the programs' own
+// writers, and runs of a tool with its standard output and error kept.
 #pragma once
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <filesystem>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "console/channels.h"
 #include "console/console.h"
-#include "console/platform/batch.h"
+#include "console/platform/headless.h"
 #include "console/platform/settings.h"
 #include "lorvante/beam_file.h"
 #include "lorvante/winkler_test_beams.h"
@@ -30,38 +28,29 @@ namespace travi::batch_testing {
 using travi::test::fixture;
 using travi::test::read_file;
 
-// A fresh working directory for the test's life.
-class Scratch {
+// The platform a test runs the tools on: their files and printer in
+// memory (disk, disk.printed), and "CON" the standard output, whose bytes
+// run_tool returns.
+class Scratch : public HeadlessPlatform {
  public:
-  Scratch() : previous_(std::filesystem::current_path()) {
-    char pattern[] = "/tmp/batch-XXXXXX";
-    path_ = ::mkdtemp(pattern);
-    std::filesystem::current_path(path_);
+  std::optional<OutputId> standard_output() override {
+    if (!standard_output_) standard_output_ = disk.open_stream();
+    return standard_output_;
   }
-  ~Scratch() {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(path_);
-  }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-  const std::filesystem::path& path() const { return path_; }
 
  private:
-  std::filesystem::path previous_;
-  std::filesystem::path path_;
+  std::optional<OutputId> standard_output_;
 };
 
-inline void store(const std::string& name, const lorvante::SoilBeamData& beam) {
-  BatchPlatform platform(Settings{}, stdout, false);
-  Console con(platform);
+inline void store(Scratch& scratch, const std::string& name, const lorvante::SoilBeamData& beam) {
+  Console con(scratch);
   open_channel(con, 1, name, Direction::output);
   lorvante::write_beam_data(con, 1, beam);
   close_channel(con, 1);
 }
 
-inline void store(const std::string& name, const mirdasco::BeamData& beam) {
-  BatchPlatform platform(Settings{}, stdout, false);
-  Console con(platform);
+inline void store(Scratch& scratch, const std::string& name, const mirdasco::BeamData& beam) {
+  Console con(scratch);
   mirdasco::write_beam_file(con, name, beam);
 }
 
@@ -79,12 +68,17 @@ inline std::string drained(std::FILE* file) {
   return bytes;
 }
 
-inline ToolRun run_tool(const BatchTool& tool, const std::vector<std::string>& arguments,
-                        const Settings& settings = {}) {
+// A run of `tool` on the scratch platform, as run_batch runs it on the
+// batch platform.
+inline ToolRun run_tool(Scratch& scratch, const BatchTool& tool, const std::vector<std::string>& arguments) {
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
-  const int status = run_batch(tool, settings, arguments, out, err);
-  return {status, drained(out), drained(err)};
+  const auto command_line = batch_command_line(tool, arguments, out, err);
+  const int* ended = std::get_if<int>(&command_line);
+  const int status = ended ? *ended : solve_on(tool, std::get<BatchOptions>(command_line), scratch, Settings{}, err);
+  std::string standard_output = drained(out) + scratch.disk.streamed;
+  scratch.disk.streamed.clear();
+  return {status, standard_output, drained(err)};
 }
 
 inline const BatchTool& lorvante_tool() {

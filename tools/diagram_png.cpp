@@ -7,7 +7,8 @@
 #include "console/console.h"
 #include "console/graphics.h"
 #include "console/run_error.h"
-#include "tools/png_file.h"
+#include "console/model/png.h"
+#include "console/platform/files.h"
 #include "tools/diagram.h"
 
 namespace travi {
@@ -103,13 +104,15 @@ void write_diagram_png(Console& con, const Diagram& diagram, const std::string& 
   draw_line(con, 0, 0, diagram.length, 0);
   draw_curve(con, diagram);
   draw_texts(con, diagram, range);
+  const std::string png = png_file_bytes(con.surface.frame);
+  bool written = false;
   try {
-    write_png(path, con.surface.frame);
+    if (!png.empty()) write_whole(con.platform.files(), path, png);
+    written = !png.empty();
   } catch (const RunError&) {
-    set_display_mode(con, 0);
-    throw RunError("cannot write the diagram", path);
   }
   set_display_mode(con, 0);
+  if (!written) throw RunError("cannot write the diagram", path);
 }
 
 }  // namespace travi

@@ -44,19 +44,21 @@ std::string MemoryFiles::read_whole(const std::string& path) {
 OutputId MemoryFiles::create(const std::string& path) {
   if (under_a_file(path)) fail(path, ENOTDIR);
   files_[path].clear();
-  return add(Output{path, "", false});
+  return add(Output{path, "", false, false});
 }
 
 OutputId MemoryFiles::replace(const std::string& path) {
   if (under_a_file(path)) fail(path, ENOTDIR);
-  return add(Output{path, "", true});
+  return add(Output{path, "", true, false});
 }
 
-OutputId MemoryFiles::open_printer(const std::string&) { return add(Output{std::nullopt, "", false}); }
+OutputId MemoryFiles::open_printer(const std::string&) { return add(Output{std::nullopt, "", false, false}); }
 
 void MemoryFiles::write(OutputId output, const std::string& bytes) {
   Output& out = open_.at(output);
-  if (!out.path) {
+  if (out.stream) {
+    streamed += bytes;
+  } else if (!out.path) {
     printed += bytes;
   } else if (out.replacing) {
     out.bytes += bytes;
@@ -68,12 +70,16 @@ void MemoryFiles::write(OutputId output, const std::string& bytes) {
 void MemoryFiles::close(OutputId output) {
   auto found = open_.find(output);
   if (found == open_.end()) throw std::logic_error("output " + std::to_string(output) + " is not open");
+  if (found->second.stream) return;
   Output out = std::move(found->second);
   open_.erase(found);
   if (out.replacing) files_[*out.path] = std::move(out.bytes);
 }
 
-void MemoryFiles::abandon(OutputId output) noexcept { open_.erase(output); }
+void MemoryFiles::abandon(OutputId output) noexcept {
+  auto found = open_.find(output);
+  if (found != open_.end() && !found->second.stream) open_.erase(found);
+}
 
 void MemoryFiles::make_folder(const std::string&) {}
 

@@ -25,6 +25,10 @@ class MemoryFiles : public Files {
 
   // Every byte sent to the printer, in order.
   std::string printed;
+  // An output that stays open when it is closed, as a standard output
+  // does; its bytes go to `streamed`.
+  OutputId open_stream() { return add(Output{std::nullopt, "", false, true}); }
+  std::string streamed;
 
   std::string read_whole(const std::string& path) override;
   OutputId create(const std::string& path) override;
@@ -38,9 +42,10 @@ class MemoryFiles : public Files {
 
  private:
   struct Output {
-    std::optional<std::string> path;  // empty: the printer
+    std::optional<std::string> path;  // empty: the printer or the stream
     std::string bytes;                // a replacement's, until it is closed
     bool replacing = false;
+    bool stream = false;
   };
   OutputId add(Output output);
   // Whether `path` lies in a folder that is a file, where nothing can be
