@@ -1,9 +1,8 @@
 // The calculation sheet of a solved model, as an engineer hands it to a
 // checker: a title block, the model and the results as tables, and the
 // drawings. A4 PDF pages numbered "1 / 3", or one HTML page with the
-// drawing inline as SVG. Every result is written as the JSON results
-// write it (the shortest text that reads back as the same number), aligned
-// on its decimal point.
+// drawing inline as SVG. The model's numbers are written as typed, every
+// result to six significant digits; all aligned on their decimal point.
 //
 // How to call it (link `travi_drawing`):
 //

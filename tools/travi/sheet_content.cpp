@@ -5,8 +5,8 @@
 namespace travi::sheet {
 namespace {
 
-// The shortest text that reads back as the same double: what the JSON
-// results write, so that a checker finds the sheet's numbers there.
+// The model's own numbers as the user typed them: the shortest text that
+// reads back as the same double.
 std::string exact(double value) {
   char text[32];
   return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
@@ -52,7 +52,7 @@ Table spans_table(const engine::Model& m) {
   const std::vector<double> x = node_x(m);
   for (std::size_t i = 0; i < m.spans.size(); ++i) {
     const engine::Span& s = m.spans[i];
-    t.rows.push_back({count(i), exact(x[i]), exact(s.length), exact(s.EI), s.foundation > 0 ? exact(s.foundation) : ""});
+    t.rows.push_back({count(i), shown(x[i]), exact(s.length), exact(s.EI), s.foundation > 0 ? exact(s.foundation) : ""});
   }
   return t;
 }
@@ -62,7 +62,7 @@ Table supports_table(const engine::Model& m) {
   const std::vector<double> x = node_x(m);
   for (std::size_t n = 0; n < m.supports.size(); ++n) {
     const engine::Support& s = m.supports[n];
-    t.rows.push_back({count(n), n < x.size() ? exact(x[n]) : "", support_kind(s), s.spring > 0 ? exact(s.spring) : "",
+    t.rows.push_back({count(n), n < x.size() ? shown(x[n]) : "", support_kind(s), s.spring > 0 ? exact(s.spring) : "",
                       s.rotational_spring > 0 ? exact(s.rotational_spring) : ""});
   }
   return t;
@@ -86,7 +86,7 @@ Table displacements_table(const engine::Model& m, const engine::Results& r) {
   Table t{"Node displacements", {{"Node"}, {"x", true}, {"w", true}, {"theta", true}}, {}};
   const std::vector<double> x = node_x(m);
   for (std::size_t n = 0; n < r.node_w.size() && n < r.node_theta.size(); ++n)
-    t.rows.push_back({count(n), n < x.size() ? exact(x[n]) : "", exact(r.node_w[n]), exact(r.node_theta[n])});
+    t.rows.push_back({count(n), n < x.size() ? shown(x[n]) : "", shown(r.node_w[n]), shown(r.node_theta[n])});
   return t;
 }
 
@@ -97,7 +97,7 @@ Table reactions_table(const engine::Model& m, const engine::Results& r) {
   const std::vector<double> x = node_x(m);
   for (const engine::Reaction& reaction : r.reactions) {
     const auto n = static_cast<std::size_t>(reaction.node);
-    t.rows.push_back({count(n), n < x.size() ? exact(x[n]) : "", exact(reaction.force), exact(reaction.moment)});
+    t.rows.push_back({count(n), n < x.size() ? shown(x[n]) : "", shown(reaction.force), shown(reaction.moment)});
   }
   return t;
 }
@@ -108,7 +108,7 @@ Table end_forces_table(const engine::Results& r) {
           {}};
   for (std::size_t i = 0; i < r.spans.size(); ++i) {
     const engine::SpanResult& s = r.spans[i];
-    t.rows.push_back({count(i), exact(s.M_left), exact(s.M_right), exact(s.V_left), exact(s.V_right)});
+    t.rows.push_back({count(i), shown(s.M_left), shown(s.M_right), shown(s.V_left), shown(s.V_right)});
   }
   return t;
 }
@@ -119,9 +119,9 @@ Table extremes_table(const engine::Results& r) {
           {}};
   for (std::size_t i = 0; i < r.spans.size(); ++i) {
     const engine::SpanResult& s = r.spans[i];
-    t.rows.push_back({count(i), "M", exact(s.M_max.value), exact(s.M_max.x), exact(s.M_min.value), exact(s.M_min.x)});
-    t.rows.push_back({"", "V", exact(s.V_max.value), exact(s.V_max.x), exact(s.V_min.value), exact(s.V_min.x)});
-    t.rows.push_back({"", "w, largest", exact(s.w_max.value), exact(s.w_max.x), "", ""});
+    t.rows.push_back({count(i), "M", shown(s.M_max.value), shown(s.M_max.x), shown(s.M_min.value), shown(s.M_min.x)});
+    t.rows.push_back({"", "V", shown(s.V_max.value), shown(s.V_max.x), shown(s.V_min.value), shown(s.V_min.x)});
+    t.rows.push_back({"", "w, largest", shown(s.w_max.value), shown(s.w_max.x), "", ""});
   }
   return t;
 }
@@ -131,7 +131,7 @@ Table sections_table(const engine::Results& r) {
           {{"x", true}, {"M", true}, {"V left", true}, {"V right", true}, {"w", true}, {"theta", true}},
           {}};
   for (const engine::AtSection& a : r.at)
-    t.rows.push_back({exact(a.x), exact(a.M), exact(a.V_left), exact(a.V_right), exact(a.w), exact(a.theta)});
+    t.rows.push_back({shown(a.x), shown(a.M), shown(a.V_left), shown(a.V_right), shown(a.w), shown(a.theta)});
   return t;
 }
 
@@ -139,14 +139,20 @@ Table equilibrium_table(const engine::Results& r) {
   const engine::Equilibrium& e = r.equilibrium;
   return {"Equilibrium check (vertical forces, moments about the left end)",
           {{"Quantity"}, {"Value", true}},
-          {{"Applied loads (downward)", exact(e.applied)},
-           {"Reactions (upward)", exact(e.reactions)},
-           {"Foundation resultant (upward)", exact(e.foundation)},
-           {"Residual of the forces", exact(e.residual)},
-           {"Residual of the moments", exact(e.moment_residual)}}};
+          {{"Applied loads (downward)", shown(e.applied)},
+           {"Reactions (upward)", shown(e.reactions)},
+           {"Foundation resultant (upward)", shown(e.foundation)},
+           {"Residual of the forces", shown(e.residual)},
+           {"Residual of the moments", shown(e.moment_residual)}}};
 }
 
 }  // namespace
+
+std::string shown(double value) {
+  char text[32];
+  std::string number(text, std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6).ptr);
+  return number == "-0" ? "0" : number;
+}
 
 std::pair<std::string, std::string> split_at_point(const std::string& number) {
   std::size_t at = number.find('.');
@@ -161,7 +167,7 @@ Content content_of(const engine::Model& model, const engine::Results& results, c
   const std::vector<double> x = node_x(model);
   c.title_block = {{"Title", c.title},
                    {"Beam", std::to_string(model.spans.size()) + (model.spans.size() == 1 ? " span" : " spans") +
-                                ", length " + exact(x.back())},
+                                ", length " + shown(x.back())},
                    {"Date", info.date},
                    {"Program", info.version},
                    {"Signs", "loads and deflections downward, couples and rotations clockwise, sagging moment "

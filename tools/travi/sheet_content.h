@@ -32,6 +32,11 @@ struct Content {
 
 Content content_of(const engine::Model& model, const engine::Results& results, const SheetInfo& info);
 
+// A result as the sheet writes it: six significant digits, so that the
+// last bits of round-off the JSON keeps (44.999999999999986) read as the
+// engineer means them (45). A checker compares the JSON's value rounded so.
+std::string shown(double value);
+
 // A numeric text cut where its decimal point is (or would be): "-12.5" is
 // "-12" and ".5"; "3e-05" is "3" and "e-05".
 std::pair<std::string, std::string> split_at_point(const std::string& number);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tools/travi/sheet_content.h"
 #include "tools/travi/sheet_test_support.h"
 
 namespace {
@@ -18,6 +19,7 @@ namespace fs = std::filesystem;
 using travi::sheet::testing::Command;
 using travi::sheet::testing::found_as_number;
 using travi::sheet::testing::run;
+using travi::sheet::shown;
 
 
 std::string read_file(const fs::path& path) {
@@ -84,7 +86,9 @@ TEST(ExampleSheets, RenderAndHoldTheResultsOfTheJson) {
       values.insert(values.end(), found.begin(), found.end());
     }
     EXPECT_FALSE(values.empty());
-    for (const std::string& value : values) EXPECT_TRUE(found_as_number(text.out, value)) << value;
+    // The sheet writes results to six significant digits.
+    for (const std::string& value : values)
+      EXPECT_TRUE(found_as_number(text.out, shown(std::stod(value)))) << value;
   }
 }
 

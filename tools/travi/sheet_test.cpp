@@ -4,7 +4,6 @@
 // drawing inline.
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,26 +11,23 @@
 
 #include "engine/engine.h"
 #include "tools/travi/sheet.h"
+#include "tools/travi/sheet_content.h"
 #include "tools/travi/sheet_models_test.h"
 #include "tools/travi/sheet_test_support.h"
 
 namespace travi::sheet {
 namespace {
 
-std::string exact(double value) {
-  char text[32];
-  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
 
 
 // Every value a checker looks up in the JSON results.
 std::vector<std::string> values_to_find(const engine::Results& results) {
   std::vector<std::string> values;
-  for (const engine::Reaction& r : results.reactions) values.insert(values.end(), {exact(r.force), exact(r.moment)});
+  for (const engine::Reaction& r : results.reactions) values.insert(values.end(), {shown(r.force), shown(r.moment)});
   for (const engine::SpanResult& s : results.spans)
     for (const engine::Extreme* e : {&s.M_max, &s.M_min, &s.V_max, &s.V_min, &s.w_max})
-      values.insert(values.end(), {exact(e->value), exact(e->x)});
-  values.push_back(exact(results.equilibrium.residual));
+      values.insert(values.end(), {shown(e->value), shown(e->x)});
+  values.push_back(shown(results.equilibrium.residual));
   return values;
 }
 
@@ -74,7 +70,7 @@ TEST_P(Sheets, HtmlHoldsTheTablesAndTheDrawing) {
   EXPECT_EQ(html.find("<?xml"), std::string::npos);
   EXPECT_NE(html.find("<g id=\"curve-M\" class=\"curve\">"), std::string::npos);
   // A number in two boxes, cut at its decimal point.
-  const std::string moment = exact(results.spans.front().M_max.value);
+  const std::string moment = shown(results.spans.front().M_max.value);
   const std::size_t point = moment.find('.');
   const std::string whole = moment.substr(0, point), rest = point == std::string::npos ? "" : moment.substr(point);
   EXPECT_NE(html.find(">" + whole + "</span><span class=\"rest\" style=\"min-width:"), std::string::npos) << moment;
@@ -83,6 +79,13 @@ TEST_P(Sheets, HtmlHoldsTheTablesAndTheDrawing) {
 
 INSTANTIATE_TEST_SUITE_P(Models, Sheets, ::testing::ValuesIn(testing::sheet_models()),
                          [](const auto& info) { return info.param.name; });
+
+TEST(Sheet, ResultsReadAsTheEngineerMeansThem) {
+  EXPECT_EQ(shown(44.999999999999986), "45");
+  EXPECT_EQ(shown(-12.3456789), "-12.3457");
+  EXPECT_EQ(shown(-0.0), "0");
+  EXPECT_EQ(shown(1.5e-7), "1.5e-07");
+}
 
 TEST(Sheet, FormatFromTheFileName) {
   EXPECT_EQ(format_of("a.html"), SheetFormat::html);
