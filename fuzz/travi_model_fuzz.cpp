@@ -13,10 +13,38 @@
 
 namespace {
 
+bool same_loads(const std::vector<engine::Load>& a, const std::vector<engine::Load>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto &x = a[i], &y = b[i];
+    if (x.type != y.type || x.index != y.index || x.value != y.value || x.from != y.from || x.to != y.to ||
+        x.at != y.at)
+      return false;
+  }
+  return true;
+}
+
+bool same_cases(const engine::Model& a, const engine::Model& b) {
+  if (a.cases.size() != b.cases.size() || a.combinations.size() != b.combinations.size()) return false;
+  for (std::size_t c = 0; c < a.cases.size(); ++c) {
+    const auto &x = a.cases[c], &y = b.cases[c];
+    if (x.name != y.name || x.patterned != y.patterned || !same_loads(x.loads, y.loads)) return false;
+  }
+  for (std::size_t c = 0; c < a.combinations.size(); ++c) {
+    const auto &x = a.combinations[c], &y = b.combinations[c];
+    if (x.name != y.name || x.factors.size() != y.factors.size()) return false;
+    for (std::size_t f = 0; f < x.factors.size(); ++f)
+      if (x.factors[f].load_case != y.factors[f].load_case || x.factors[f].favourable != y.factors[f].favourable ||
+          x.factors[f].unfavourable != y.factors[f].unfavourable)
+        return false;
+  }
+  return true;
+}
+
 bool same(const engine::Model& a, const engine::Model& b) {
   if (a.title != b.title || a.points_per_span != b.points_per_span || a.at != b.at) return false;
   if (a.spans.size() != b.spans.size() || a.supports.size() != b.supports.size()) return false;
-  if (a.loads.size() != b.loads.size()) return false;
+  if (!same_loads(a.loads, b.loads) || !same_cases(a, b)) return false;
   for (std::size_t i = 0; i < a.spans.size(); ++i) {
     const auto &x = a.spans[i], &y = b.spans[i];
     if (x.length != y.length || x.EI != y.EI || x.foundation != y.foundation) return false;
@@ -25,12 +53,6 @@ bool same(const engine::Model& a, const engine::Model& b) {
     const auto &x = a.supports[i], &y = b.supports[i];
     if (x.fix_deflection != y.fix_deflection || x.fix_rotation != y.fix_rotation || x.spring != y.spring ||
         x.rotational_spring != y.rotational_spring)
-      return false;
-  }
-  for (std::size_t i = 0; i < a.loads.size(); ++i) {
-    const auto &x = a.loads[i], &y = b.loads[i];
-    if (x.type != y.type || x.index != y.index || x.value != y.value || x.from != y.from || x.to != y.to ||
-        x.at != y.at)
       return false;
   }
   return true;

@@ -25,6 +25,7 @@
 #include "tools/travi/model_writer.h"
 #include "tools/travi/options.h"
 #include "tools/travi/results_csv.h"
+#include "tools/travi/results_envelope_csv.h"
 #include "tools/travi/results_json.h"
 #include "tools/travi/sheet.h"
 #include "tools/travi/stream.h"
@@ -101,6 +102,8 @@ class Output {
 
 std::string results_text(const SolveOptions& options, const engine::Model& model, const engine::Results& results,
                          const CaseResults* cases) {
+  // A model with combinations: the table of their envelopes.
+  if (options.csv && cases && !model.combinations.empty()) return envelopes_csv(model, cases->envelopes);
   if (options.csv) return results_csv(model, results);
   std::string compact;
   append_results_json(compact, model, results, cases);

@@ -145,6 +145,11 @@ TEST(Commands, CombinationsEnvelopesAndInfluenceLines) {
   EXPECT_TRUE(has(envelope, "\"pattern\": [1, 2]\n"));
   EXPECT_TRUE(has(envelope, "\"M_max\": {" + line + "\"x\": 2.625," + line + "\"value\": 34.453125," + line +
                                 "\"pattern\": [1]\n"));
+  run = travi({"solve", "--csv", two});
+  ASSERT_EQ(run.status, EXIT_DONE) << run.err;
+  EXPECT_EQ(run.out.rfind("combination,span,x,M_max,M_min,V_max,V_min,w_max,w_min,theta_max,theta_min\nQ,1,0,", 0), 0u)
+      << run.out.substr(0, 120);
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1 + 2 * 17);
   run = travi({"solve", "--svg", (folder / "env").string(), "--patterns", "-o", "/dev/null",
                source("examples/engine/floor_combinations.json")});
   ASSERT_EQ(run.status, EXIT_DONE) << run.err;

@@ -54,6 +54,32 @@ void write_load(JsonOut& json, const engine::Load& load) {
   json.end_object();
 }
 
+void write_cases(JsonOut& json, const engine::Model& model) {
+  json.key("cases").begin_object();
+  for (const engine::LoadCase& c : model.cases) {
+    json.key_text(c.name).begin_object().key("loads").begin_array();
+    for (const engine::Load& load : c.loads) write_load(json, load);
+    json.end_array();
+    if (c.patterned) json.field_text("pattern", "span");
+    json.end_object();
+  }
+  json.end_object();
+}
+
+void write_combinations(JsonOut& json, const engine::Model& model) {
+  json.key("combinations").begin_array();
+  for (const engine::Combination& c : model.combinations) {
+    json.begin_object().field_text("name", c.name).key("factors").begin_object();
+    for (const engine::CaseFactor& f : c.factors) {
+      json.key_text(model.cases[f.load_case].name);
+      if (f.favourable == f.unfavourable) json.number(f.favourable);
+      else json.begin_array().number(f.favourable).number(f.unfavourable).end_array();
+    }
+    json.end_object().end_object();
+  }
+  json.end_array();
+}
+
 }  // namespace
 
 void append_model_json(std::string& out, const engine::Model& model) {
@@ -71,6 +97,8 @@ void append_model_json(std::string& out, const engine::Model& model) {
   json.end_array().key("loads").begin_array();
   for (const engine::Load& load : model.loads) write_load(json, load);
   json.end_array();
+  if (!model.cases.empty()) write_cases(json, model);
+  if (!model.combinations.empty()) write_combinations(json, model);
   if (!model.at.empty()) {
     json.key("at").begin_array();
     for (double x : model.at) json.number(x);
