@@ -73,6 +73,16 @@ void BM_SolveCommandInProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_SolveCommandInProcess);
 
+// The layout of that JSON for a reader alone, a large part of the above.
+void BM_PrettyJson(benchmark::State& state) {
+  const engine::Model m = model();
+  std::string compact;
+  travi::append_solved_json(compact, m);
+  for (auto _ : state) benchmark::DoNotOptimize(travi::pretty_json(compact));
+  state.SetBytesProcessed(static_cast<long>(state.iterations() * compact.size()));
+}
+BENCHMARK(BM_PrettyJson);
+
 // The built travi, started, solving the file and writing to /dev/null.
 void BM_TraviRun(benchmark::State& state) {
   const std::filesystem::path file = std::filesystem::temp_directory_path() / "envelope_bench.json";

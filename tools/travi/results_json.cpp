@@ -140,6 +140,10 @@ void append_solved_json(std::string& out, const engine::Model& model) {
   const engine::Results results = engine::solve(model);
   if (model.cases.empty() && model.combinations.empty()) return append_results_json(out, model, results);
   const CaseResults cases = solve_cases(model);
+  // Room at once for what the sections of the cases and the combinations
+  // will take (some 150 and 700 bytes each), not doubled step by step.
+  const std::size_t sections = model.spans.size() * (model.points_per_span + 1) + model.at.size();
+  out.reserve(out.size() + sections * (150 * (model.cases.size() + 1) + 700 * model.combinations.size()));
   append_results_json(out, model, results, &cases);
 }
 
