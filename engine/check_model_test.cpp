@@ -114,7 +114,23 @@ INSTANTIATE_TEST_SUITE_P(
                   m.supports.assign(3, Support{});
                   m.supports[1].spring = 100;
                 },
-                "/supports: the beam is a mechanism: it can turn about node 2, the only support that holds it up"}),
+                "/supports: the beam is a mechanism: it can turn about node 2, the only support that holds it up"},
+        Refusal{"case_load_outside",
+                [](Model& m) { m.cases = {{"Q/1", {{LoadType::point, 0, 1, 0, 0, 6}}, true}}; },
+                "/cases/Q~11/loads/0/at: 6 is outside the span (0 to 4)"},
+        Refusal{"case_settlement_unheld",
+                [](Model& m) {
+                  m.supports[2] = Support{};
+                  m.loads.pop_back();
+                  m.cases = {{"G", {}, false}, {"D", {{LoadType::settlement, 2, 0.01}}, false}};
+                },
+                "/cases/D/loads/0/node: a settlement needs a support or a spring at node 3"},
+        Refusal{"factor_not_finite",
+                [](Model& m) {
+                  m.cases = {{"G", {}, false}};
+                  m.combinations = {{"A", {{0, 1, inf}}}};
+                },
+                "/combinations/0/factors/G: not a finite number"}),
     [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.what); });
 
 // What holds a beam up: a foundation under one span, two springs, or one
