@@ -17,7 +17,7 @@ constexpr int max_degree = 47;
 
 // The solution over [xc - h, xc + h] inside one piece (no load point
 // within), as the Taylor polynomial of its closed-form state at the middle
-// xc (which halves the powers a given precision takes): with
+// xc (fewer powers than about an end for the same precision): with
 // mu = 4 (beta h)^4 and tau = (x - xc) / h from -1 to 1,
 //   w = sum over j < 5 of e_j psi_j(tau),  psi_j = sum over i of (-mu)^i tau^(4i+j) / (4i+j)!,
 // cut where the terms fall below rounding (degree 4 without foundation).

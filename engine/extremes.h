@@ -2,8 +2,10 @@
 // The largest and smallest moment and shear of a span and its largest
 // deflection, where they are: at the span's ends and load points (both
 // sides), where V = 0 (moment), where dV/dx = 0 (shear, on a foundation) and
-// where theta = 0 (deflection), each zero found by a safeguarded Newton
-// search on the closed-form solution.
+// where theta = 0 (deflection). Each zero is found by safeguarded Newton
+// steps on the solution's Taylor polynomial about the middle of a short
+// stretch, taken from the closed form there and cut at rounding, so the
+// abscissae and values are exact to rounding, not sampled.
 
 #include "engine/engine.h"
 
