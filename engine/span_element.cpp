@@ -49,10 +49,13 @@ void add_psi(Sums& sum, double m, const double psi[krylov_count], double coef, i
 
 // The same without foundation, where psi_j is xi^j / j! and vanishes below 0:
 // the common span, kept to a few products.
-void add_power(Sums& sum, double xi, double coef, int j) {
-  double p[5] = {1, xi, xi * xi / 2, 0, 0};
-  p[3] = p[2] * xi / 3, p[4] = p[3] * xi / 4;
-  for (int i = 0; i < 4 && i <= j; ++i) sum.d[i] += coef * p[j - i];
+struct Powers {
+  double p[5];  // xi^k / k!
+  explicit Powers(double xi) : p{1, xi, xi * xi / 2, 0, 0} { p[3] = p[2] * xi / 3, p[4] = p[3] * xi / 4; }
+};
+
+void add_power(Sums& sum, const Powers& x, double coef, int j) {
+  for (int i = 0; i < 4 && i <= j; ++i) sum.d[i] += coef * x.p[j - i];
 }
 
 // ---- long spans on a foundation: Hetenyi's functions of u >= 0
@@ -112,7 +115,7 @@ Sums load_sums(const SpanSolution& s, const SpanTerm* terms, double x, Side side
       int j;
       psi_term(s, t, coef, j);
       if (m == 0) {
-        add_power(sum, (x - t.at) / s.length, coef, j);
+        add_power(sum, Powers((x - t.at) / s.length), coef, j);
         continue;
       }
       krylov(m, (x - t.at) / s.length, psi);
@@ -135,7 +138,8 @@ void add_homogeneous(const SpanSolution& s, double x, Sums& sum) {
   if (!s.decaying) {
     const double m = mu(s);
     if (m == 0) {
-      for (int j = 0; j < 4; ++j) add_power(sum, x / s.length, s.c[j], j);
+      const Powers p(x / s.length);
+      for (int j = 0; j < 4; ++j) add_power(sum, p, s.c[j], j);
       return;
     }
     double psi[krylov_count];
