@@ -68,15 +68,7 @@ void build_element(const SpanSolution& s, const SpanTerm* terms, Element& e) {
   const double l = s.decaying ? 1 / s.beta : s.length;
   for (int j = 0; j < 4; ++j) H[1][j] *= l, H[3][j] *= l;
   Matrix4 inverse;
-  if (s.foundation == 0) {
-    // Without foundation H is the same for every span (the psi are the
-    // powers), and its inverse the cubic Hermite coefficients.
-    static constexpr double hermite[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {-6, -4, 6, -2}, {12, 6, -12, 6}};
-    for (int r = 0; r < 4; ++r)
-      for (int j = 0; j < 4; ++j) inverse[r][j] = hermite[r][j];
-  } else {
-    invert(H, inverse);
-  }
+  invert(H, inverse);
   for (int r = 0; r < 4; ++r) {
     inverse[r][1] *= l, inverse[r][3] *= l;
     for (int j = 0; j < 4; ++j) e.to_coefficients[r][j] = inverse[r][j];
