@@ -22,7 +22,9 @@ int Renderer::cursor_style(int first_line, int last_line) {
   // A thin bar at the bottom of the cell is an underline; anything taller
   // is shown as a block, since terminals have no half block.
   const bool thin = last_line - first_line <= 1 && last_line >= 6;
-  return thin ? 3 : 1;  // blinking, as on the PC
+  // Steady shapes: the program blinks the cursor itself, and a terminal
+  // blinking it as well would hide it at irregular times.
+  return thin ? 4 : 2;
 }
 
 void Renderer::invalidate() {

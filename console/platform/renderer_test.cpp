@@ -22,6 +22,7 @@ class Emulator {
       auto* self = static_cast<Emulator*>(user);
       if (prop == VTERM_PROP_CURSORVISIBLE) self->cursor_visible = value->boolean;
       if (prop == VTERM_PROP_CURSORSHAPE) self->cursor_shape = value->number;
+      if (prop == VTERM_PROP_CURSORBLINK) self->cursor_blink = value->boolean;
       return 1;
     };
     vterm_screen_set_callbacks(screen_, &callbacks_, this);
@@ -43,6 +44,7 @@ class Emulator {
   int bells = 0;
   bool cursor_visible = true;
   int cursor_shape = 0;
+  bool cursor_blink = true;  // until a shape says otherwise
 
  private:
   std::unique_ptr<VTerm, void (*)(VTerm*)> vt_;
@@ -153,6 +155,8 @@ TEST(Renderer, CursorShapes) {
     screen.cursor.last_line = c.last;
     emulator.play(renderer.render(screen));
     EXPECT_EQ(emulator.cursor_shape, c.shape) << c.first << "-" << c.last;
+    // The program blinks the cursor itself; the terminal must not as well.
+    EXPECT_FALSE(emulator.cursor_blink) << c.first << "-" << c.last;
   }
   screen.cursor.visible = false;
   emulator.play(renderer.render(screen));
