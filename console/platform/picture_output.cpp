@@ -79,24 +79,23 @@ constexpr std::uint8_t braille_dot(int x, int y) {
 }
 
 struct CellLook {
-  int foreground, background;  // PC colours
+  int foreground;  // PC colour
   std::uint8_t dots;
 };
 
-// The background is the colour most of the cell's dots have (black on a
-// tie with it); the dots show the others, in the most frequent of them.
+// Every drawn dot is lit, in the most frequent drawn colour of the cell,
+// on the frame's background (colour 0). A cell is never inverted: lit
+// dots on a background of their own colour would turn a steep line or a
+// filled triangle into a solid block.
 CellLook cell_look(const std::array<int, 8>& dot_colours) {
   std::array<int, 16> counts{};
   for (int c : dot_colours) ++counts[c];
-  int background = 0;
+  int foreground = 0;
   for (int c = 1; c < 16; ++c)
-    if (counts[c] > counts[background]) background = c;
-  int foreground = -1;
-  for (int c = 0; c < 16; ++c)
-    if (c != background && counts[c] > 0 && (foreground < 0 || counts[c] > counts[foreground])) foreground = c;
-  CellLook look{foreground < 0 ? background : foreground, background, 0};
+    if (counts[c] > 0 && (foreground == 0 || counts[c] > counts[foreground])) foreground = c;
+  CellLook look{foreground, 0};
   for (int i = 0; i < 8; ++i)
-    if (dot_colours[i] != background) look.dots |= braille_dot(i % 2, i / 2);
+    if (dot_colours[i] != 0) look.dots |= braille_dot(i % 2, i / 2);
   return look;
 }
 
@@ -111,7 +110,7 @@ ShownCell braille_cell(const Framebuffer& frame, const std::vector<Span>& xs, co
   for (int i = 0; i < 8; ++i)
     dot_colours[i] = pc_colour_of(frame, area_colour(frame, xs[2 * column + i % 2], ys[4 * row + i / 2]));
   const CellLook look = cell_look(dot_colours);
-  return {look.dots ? 0x2800 + char32_t{look.dots} : U' ', look.foreground, look.background};
+  return {look.dots ? 0x2800 + char32_t{look.dots} : U' ', look.foreground, 0};
 }
 
 // Written cells next to each other on a row of the text grid, placed at a

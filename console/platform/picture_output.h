@@ -28,8 +28,9 @@ PictureArea four_by_three_area(int columns, int rows, double unit_width = 1, dou
 std::string encode_sixel(const Framebuffer& frame, int width, int height);
 
 // The frame drawn in `columns` x `rows` terminal cells, each a 2 x 4 dot
-// braille character with SGR colours (a cell of one colour is a blank on
-// that background), at 1-based terminal row `top_row`, column
+// braille character whose lit dots are the drawn pixels, in the cell's
+// most frequent drawn colour on the frame's background (colour 0; a cell
+// with nothing drawn is a blank), at 1-based terminal row `top_row`, column
 // `left_column`. The frame's text layer, whose glyphs braille dots cannot
 // show legibly, is written over the dots as characters in the mode's
 // default colour on black: each run of text at the cell its first

@@ -163,10 +163,11 @@ TEST(CellOutput, DrawsBrailleDotsAtTheirPlacesWithoutLineFeeds) {
   const CellText t = split_cells(out);
   ASSERT_EQ(t.moves, (std::vector<std::string>{"3;5", "4;5"}));
   ASSERT_EQ(t.lines.size(), 2u);
-  EXPECT_EQ(t.lines[0], (std::u32string{0x2801, U' ', U' ', U' '}));
+  EXPECT_EQ(t.lines[0], (std::u32string{0x2801, 0x28FF, U' ', U' '}));
   EXPECT_EQ(t.lines[1], (std::u32string{U' ', U' ', U' ', 0x2880}));
-  // The solid cell is a blank on a white background.
-  EXPECT_NE(out.find("\x1b[97;107m "), std::string::npos);
+  // The solid cell is all dots, white on black: never an inverted cell.
+  EXPECT_NE(out.find("\x1b[97;40m\u2801\u28FF"), std::string::npos);
+  EXPECT_EQ(out.find("107m"), std::string::npos);
   EXPECT_EQ(out.substr(out.size() - 4), "\x1b[0m");
 }
 
@@ -176,12 +177,12 @@ TEST(CellOutput, UsesThePcColoursAsSgrColours) {
   set_display_mode(con, 12);
   Framebuffer& f = con.surface.frame;
   // Cell 0 blue (1) with a red (4) top-left dot; cell 1 black with a
-  // yellow (14) pixel.
+  // yellow (14) pixel. Every background is the frame's: black.
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 320; ++x) f.at(x, y) = x < 160 && y < 120 ? 4 : 1;
   f.at(639, 479) = 14;
   const std::string out = encode_cells(f, 2, 1, 1, 1);
-  EXPECT_NE(out.find("\x1b[31;44m"), std::string::npos) << out;  // red dots on blue
+  EXPECT_NE(out.find("\x1b[34;40m\u28FF"), std::string::npos) << out;  // all dots blue
   EXPECT_NE(out.find("\x1b[93;40m"), std::string::npos) << out;  // yellow dots on black
 }
 
@@ -205,8 +206,8 @@ TEST(CellOutput, WritesTheTextOverTheDrawingAsCharactersAtTheMappedCells) {
       {"CP437 glyphs", 2, 80, 25, {{3, 10, "FACOLTA\x85 \xFD"}}, 2, 9, U"FACOLTA\u00E0 \u00B2"},
       {"moved left to end at the edge", 12, 67, 25, {{30, 60, "premere un tasto per"}}, 24, 47,
        U"premere un tasto per"},
-      {"runs squeezed together keep a blank", 2, 67, 25, {{5, 1, "ABCDEFGHIJ"}, {5, 12, "KLM"}}, 4, 0,
-       U"ABCDEFGHIJ KLM"},
+      {"runs squeezed together keep a cell of picture", 2, 67, 25, {{5, 1, "ABCDEFGHIJ"}, {5, 12, "KLM"}}, 4, 0,
+       U"ABCDEFGHIJ?KLM"},
       {"pushed left by the run after it", 2, 67, 25, {{5, 40, "ABCDEFGHIJKLMNOPQRST"}, {5, 65, "UVWXYZ0123456789"}},
        4, 30, U"ABCDEFGHIJKLMNOPQRST UVWXYZ0123456789"},
       {"longer than the picture: cut", 2, 67, 25, {{1, 1, eighty}}, 0, 0, std::u32string(67, U'x')},
@@ -227,11 +228,15 @@ TEST(CellOutput, WritesTheTextOverTheDrawingAsCharactersAtTheMappedCells) {
       EXPECT_EQ(t.lines[row].size(), static_cast<std::size_t>(c.columns)) << c.what << " row " << row;
     }
     const std::u32string& line = t.lines[c.shown_row];
-    EXPECT_EQ(line.substr(c.shown_column, c.shown.size()), c.shown) << c.what;
-    // Elsewhere on that row only the picture: braille dots or blanks.
+    // Elsewhere on that row, and at each '?' of the text shown, only the
+    // picture: braille dots or blanks.
+    const auto picture = [](char32_t glyph) { return glyph == U' ' || (glyph >= 0x2800 && glyph <= 0x28FF); };
     for (std::size_t i = 0; i < line.size(); ++i) {
-      if (i >= static_cast<std::size_t>(c.shown_column) && i < c.shown_column + c.shown.size()) continue;
-      EXPECT_TRUE(line[i] == U' ' || (line[i] >= 0x2800 && line[i] <= 0x28FF)) << c.what << " column " << i;
+      const std::size_t in_text = i - static_cast<std::size_t>(c.shown_column);
+      if (i >= static_cast<std::size_t>(c.shown_column) && in_text < c.shown.size() && c.shown[in_text] != U'?')
+        EXPECT_EQ(line[i], c.shown[in_text]) << c.what << " column " << i;
+      else
+        EXPECT_TRUE(picture(line[i])) << c.what << " column " << i;
     }
   }
 }
@@ -245,9 +250,10 @@ TEST(CellOutput, TextIsInTheDefaultColourOnBlackOverAnyPicture) {
     locate(con, 1, 1);
     write_text(con, "AB", false);
     const std::string out = encode_cells(con.surface.frame, 40, 10, 1, 1);
-    // Bright white on black, then the fill: blue, or white in two colours.
-    const std::string fill = mode == 12 ? "\x1b[34;44m" : "\x1b[97;107m";
-    const std::string start = "\x1b[1;1H\x1b[97;40mAB" + fill + " ";
+    // Bright white on black, then the fill as lit dots on black: blue, or
+    // white in two colours.
+    const std::string fill = mode == 12 ? "\x1b[34;40m" : "";
+    const std::string start = "\x1b[1;1H\x1b[97;40mAB" + fill + "\u28FF";
     EXPECT_EQ(out.substr(0, start.size()), start) << mode;
   }
 }

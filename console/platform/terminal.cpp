@@ -167,12 +167,9 @@ std::string RealTerminal::picture_bytes(const Framebuffer& frame) const {
     const PixelSize pixels = sixel_picture_size(caps_, SCREEN_ROWS - 1, now.columns, now.rows);
     return "\x1b[H" + encode_sixel(frame, pixels.width, pixels.height);
   }
-  // Cells are about twice as tall as wide: 4:3 over 25 rows needs fewer
-  // than 80 columns.
-  double aspect = 2.0;
-  if (caps_.cell && caps_.cell->width > 0) aspect = static_cast<double>(caps_.cell->height) / caps_.cell->width;
-  const int columns = std::clamp(static_cast<int>(std::lround(SCREEN_ROWS * aspect * 4.0 / 3.0)), 1, SCREEN_COLUMNS);
-  return "\x1b[H" + encode_cells(frame, columns, SCREEN_ROWS, 1, 1);
+  // Braille cells cover the whole text grid, so that the text over the
+  // picture stands at its own columns and rows.
+  return "\x1b[H" + encode_cells(frame, SCREEN_COLUMNS, SCREEN_ROWS, 1, 1);
 }
 
 std::optional<int> RealTerminal::read_key(double timeout_seconds) {

@@ -180,22 +180,24 @@ TEST(LorvanteMenu, OpeningPictureForThreeSecondsThenTheWholeTitleFrame) {
   ASSERT_TRUE(lorvante.wait_until([&] { return lorvante.row_text(1).find_first_not_of(' ') != std::string::npos; }, 2));
   EXPECT_EQ(lorvante.screen_text().find("INSERIRE"), std::string::npos);
   EXPECT_FALSE(lorvante.cursor().visible);
-  // Mode 12 in 67 x 25 cells: the two lines of its 30-row grid land on
-  // rows 12 and 14, written as characters, bright white on black, over
-  // the solid blue middle of the innermost frame.
+  // Mode 12 on the whole 80 x 25 grid: the two lines of its 30-row grid
+  // land on rows 12 and 14 at their own columns, written as characters,
+  // bright white on black, over the blue middle of the innermost frame,
+  // drawn as lit blue dots on black.
   ASSERT_TRUE(lorvante.wait_until([&] { return lorvante.row_text(14).find("INGEGNERIA") != std::string::npos; }, 2))
       << lorvante.screen_text();
-  EXPECT_EQ(lorvante.text_at(12, 19, 36), " UNIVERSITA` DEGLI STUDI DI VESSANO ") << lorvante.screen_text();
-  EXPECT_EQ(lorvante.text_at(14, 24, 24), " FACOLTA` DI INGEGNERIA ") << lorvante.screen_text();
-  const ScreenCell letter = lorvante.cell(12, 20);
+  EXPECT_EQ(lorvante.text_at(12, 23, 36), " UNIVERSITA` DEGLI STUDI DI VESSANO ") << lorvante.screen_text();
+  EXPECT_EQ(lorvante.text_at(14, 28, 24), " FACOLTA` DI INGEGNERIA ") << lorvante.screen_text();
+  const ScreenCell letter = lorvante.cell(12, 24);
   EXPECT_EQ(letter.text, "U");
   EXPECT_EQ(letter.foreground, 15);
   EXPECT_EQ(letter.background, 0);
   for (int row = 7; row <= 9; ++row) {
-    for (int column = 18; column <= 50; ++column) {
+    for (int column = 22; column <= 60; ++column) {
       const ScreenCell inside = lorvante.cell(row, column);
-      EXPECT_EQ(inside.text, " ") << row << "," << column;
-      EXPECT_EQ(inside.background, 4) << row << "," << column;
+      EXPECT_EQ(inside.text, "\u28FF") << row << "," << column;
+      EXPECT_EQ(inside.foreground, 4) << row << "," << column;
+      EXPECT_EQ(inside.background, 0) << row << "," << column;
     }
   }
   ASSERT_TRUE(lorvante.wait_for_text(bottom_prompt, 10, 24));

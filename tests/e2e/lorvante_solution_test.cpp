@@ -99,13 +99,24 @@ TEST(LorvanteSolution, ThreeDiagramsEachUntilAKey) {
   ASSERT_TRUE(lorvante.wait_for_text(bottom_prompt, 10, 24)) << lorvante.screen_text();
   const int before = png_count(snapshots);  // the opening picture
   ask_for_the_solution(lorvante);
-  const char* const titles[] = {"MOMENTO", "TAGLIO", "ABBASSAMENTO"};
+  const struct {
+    std::string text;
+    int column;
+  } titles[] = {{"MOMENTO", 36}, {"TAGLIO", 37}, {"ABBASSAMENTO", 34}};
   for (int diagram = 1; diagram <= 3; ++diagram) {
     ASSERT_TRUE(lorvante.wait_until([&] { return png_count(snapshots) == before + diagram; }, 5))
         << "diagram " << diagram << ": " << png_count(snapshots) - before << " frames";
-    // Drawn in braille cells, with the title and the prompt as characters.
-    EXPECT_TRUE(lorvante.wait_for_text(titles[diagram - 1], 2, 1)) << lorvante.screen_text();
+    // Drawn in braille cells over the whole grid, with the title and the
+    // prompt as characters at their own columns.
+    const auto& title = titles[diagram - 1];
     EXPECT_TRUE(lorvante.wait_for_text("premere un tasto per continuare", 2, 25)) << lorvante.screen_text();
+    EXPECT_EQ(lorvante.text_at(1, title.column, static_cast<int>(title.text.size())), title.text)
+        << lorvante.screen_text();
+    // Lit dots on the frame's black, never a cell inverted into a block.
+    int off_black = 0;
+    for (int row = 1; row <= 25; ++row)
+      for (int column = 1; column <= 80; ++column) off_black += lorvante.cell(row, column).background != 0;
+    EXPECT_EQ(off_black, 0) << "diagram " << diagram;
     // Each diagram stays until a key: nothing new meanwhile.
     lorvante.pump(0.3);
     ASSERT_EQ(png_count(snapshots), before + diagram);
