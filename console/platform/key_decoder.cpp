@@ -53,6 +53,33 @@ std::optional<int> look_up(std::span<const SequenceKey> table, char final, int n
   return std::nullopt;
 }
 
+// Alt with a key: the PC keyboard's extended keys, by the unshifted key
+// (a shifted symbol is its key's: Alt+! is Alt+1, as the PC reports it).
+// Scan codes: Alt+1..0 are 120..129, the letters 16..50 by their rows.
+struct AltKey {
+  const char* keys;
+  int first_scan_code;
+};
+constexpr AltKey alt_rows[] = {
+    {"1234567890-=", 120}, {"!@#$%^&*()_+", 120}, {"qwertyuiop[]", 16}, {"QWERTYUIOP{}", 16},
+    {"asdfghjkl;'`", 30},  {"ASDFGHJKL:\"~", 30}, {"\\zxcvbnm,./", 43},  {"|ZXCVBNM<>?", 43},
+};
+
+std::optional<int> alt_key(unsigned char byte) {
+  switch (byte) {
+    case 8:
+    case 127: return -14;  // Alt+Backspace
+    case 9: return -165;   // Alt+Tab
+    case 13: return -28;   // Alt+Enter
+    default: break;
+  }
+  for (const AltKey& row : alt_rows) {
+    for (int i = 0; row.keys[i] != '\0'; ++i)
+      if (static_cast<unsigned char>(row.keys[i]) == byte) return -(row.first_scan_code + i);
+  }
+  return std::nullopt;
+}
+
 constexpr std::size_t max_sequence = 4096;
 constexpr int missing = -1;
 
@@ -98,7 +125,11 @@ Csi parse_csi(const std::string& body) {
 std::optional<int> extended_key(int code_point, int modifiers) {
   const int mask = modifiers > 0 ? modifiers - 1 : 0;
   const bool shift = mask & 1;
+  const bool alt = mask & 2;
   const bool ctrl = mask & 4;
+  if (alt && !ctrl && code_point > 0 && code_point < 128) {
+    if (auto code = alt_key(static_cast<unsigned char>(code_point))) return code;
+  }
   switch (code_point) {
     case 13: return ctrl ? KEY_CTRL_ENTER : KEY_ENTER;
     case 8:
@@ -122,6 +153,7 @@ std::optional<int> extended_key(int code_point, int modifiers) {
 }  // namespace
 
 void KeyDecoder::feed(unsigned char byte, double now) {
+  expire(now);  // an Esc that waited past its timeout is the Esc key
   switch (state_) {
     case State::ground: ground(byte); break;
     case State::escape: escape(byte); break;
@@ -137,10 +169,10 @@ void KeyDecoder::expire(double now) {
   reset();
   if (state == State::escape) {
     key(KEY_ESC);
-  } else if ((state == State::csi || state == State::ss3) && pending.size() == 1) {
-    // Esc and then "[" or "O" typed: two keys, not a sequence.
-    key(KEY_ESC);
-    key(static_cast<unsigned char>(pending[0]));
+  } else if (state != State::string_escape && pending.size() == 1) {
+    // Esc and then a key that can begin a sequence ("[", "O", "]" ...) and
+    // nothing more: Alt with that key.
+    if (auto code = alt_key(static_cast<unsigned char>(pending[0]))) key(*code);
   }
   // A longer sequence cut short is dropped: its tail is no typed text.
 }
@@ -210,10 +242,15 @@ void KeyDecoder::escape(unsigned char byte) {
       key(KEY_ESC);  // Esc pressed twice
       return;
     default:
-      // Esc followed by a key that starts no sequence (Alt+key).
+      // Esc followed by a key within the timeout: Alt with that key, as
+      // one extended key. A control key after Esc (Ctrl+C) stays its own.
       reset();
-      key(KEY_ESC);
-      ground(byte);
+      if (auto code = alt_key(byte)) {
+        key(*code);
+      } else {
+        key(KEY_ESC);
+        ground(byte);
+      }
       return;
   }
 }

@@ -84,8 +84,14 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"CSI u Ctrl+letter and shifted letter with alternate key", "\x1b[99;5u\x1b[97:65;2u", {3, 'A'}},
         KeyCase{"lone Esc after the timeout", "\x1b", {KEY_ESC}},
         KeyCase{"Esc twice", "\x1b\x1b", {KEY_ESC, KEY_ESC}},
-        KeyCase{"Esc then a letter (Alt+letter)", "\x1bx", {KEY_ESC, 'x'}},
-        KeyCase{"Esc then [ left alone", "\x1b[", {KEY_ESC, '['}},
+        KeyCase{"Alt+digits are extended keys 120 on", "\x1b" "1\x1b" "0\x1b=", {-120, -129, -131}},
+        KeyCase{"Alt+letters by their keyboard rows, either case", "\x1bq\x1b" "a\x1bZ\x1bm", {-16, -30, -44, -50}},
+        KeyCase{"Alt+shifted symbol is its key's", "\x1b!\x1b?", {-120, -53}},
+        KeyCase{"Alt+Backspace, Tab and Enter", "\x1b\x7f\x1b\t\x1b\r", {-14, -165, -28}},
+        KeyCase{"Alt+[ left alone", "\x1b[", {-26}},
+        KeyCase{"Alt+O left alone", "\x1bO", {-24}},
+        KeyCase{"Esc then Ctrl+C stays two keys", "\x1b\x03", {KEY_ESC, 3}},
+        KeyCase{"CSI u and modifyOtherKeys Alt+1", "\x1b[49;3u\x1b[27;3;49~", {-120, -120}},
         KeyCase{"UTF-8 letters typed become CP437 codes", "\xc3\xa0\xc3\xa8\xc2\xb0", {133, 138, 248}},
         KeyCase{"a character CP437 lacks is dropped", "\xe2\x82\xac" "a", {'a'}},
         KeyCase{"a broken UTF-8 sequence does not eat the next key", "\xc3" "a", {'a'}},
@@ -103,6 +109,15 @@ TEST(KeyDecoder, LoneEscWaitsForItsTimeout) {
   decoder.expire(5.1);
   EXPECT_EQ(decoder.next(), InputEvent(KEY_ESC));
   EXPECT_FALSE(decoder.deadline());
+}
+
+TEST(KeyDecoder, AKeyAfterTheEscTimeoutIsNoAltKey) {
+  KeyDecoder decoder(0.1);
+  decoder.feed(0x1B, 1.0);
+  decoder.feed('1', 1.2);  // read late: the Esc timeout had passed
+  EXPECT_EQ(decoder.next(), InputEvent(KEY_ESC));
+  EXPECT_EQ(decoder.next(), InputEvent('1'));
+  EXPECT_FALSE(decoder.next());
 }
 
 TEST(KeyDecoder, SequenceArrivingInPiecesWithinTheTimeoutIsOneKey) {

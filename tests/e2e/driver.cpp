@@ -181,6 +181,7 @@ std::string key_bytes(const std::string& name) {
       {"ShiftTab", "\x1b[Z"},   {"Esc", "\x1b"},
       {"Backspace", "\x7f"},    {"CtrlBackspace", "\x1b[27;5;127~"},
       {"CtrlEnter", "\x1b[27;5;13~"}, {"CtrlC", "\x03"},
+      {"Alt1", "\x1b" "1"},      {"Alt4", "\x1b" "4"},  // Esc and the key at once, as a terminal sends them
       {"Up", "\x1b[A"},         {"Down", "\x1b[B"},
       {"Right", "\x1b[C"},      {"Left", "\x1b[D"},
       {"Home", "\x1b[H"},       {"End", "\x1b[F"},

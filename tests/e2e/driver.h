@@ -73,7 +73,7 @@ struct ExitStatus {
 // The bytes a key sends on an xterm-like terminal: "Enter", "Tab",
 // "ShiftTab", "Esc", "Backspace", "CtrlBackspace", "CtrlEnter", "CtrlC",
 // "Up", "Down", "Left", "Right", "Home", "End", "PgUp", "PgDn", "Ins",
-// "Del", "F1".."F10". Throws std::invalid_argument for another name.
+// "Del", "F1".."F10", "Alt1", "Alt4". Throws std::invalid_argument for another name.
 std::string key_bytes(const std::string& name);
 
 class Session {

@@ -94,7 +94,8 @@ TEST(LorvanteMenu, RefusedKeysChimeAndChangeNothing) {
   lorvante.settle();
   const std::string before = lorvante.screen_text();
   const CursorState cursor = lorvante.cursor();
-  const std::vector<std::string> refused = {"0", "5", "a", "Enter", "Esc", "F9", "Up"};
+  // Alt+1 and Alt+4 are extended keys of their own, not the choices 1 and 4.
+  const std::vector<std::string> refused = {"0", "5", "a", "Enter", "Esc", "F9", "Up", "Alt1", "Alt4"};
   for (std::size_t i = 0; i < refused.size(); ++i) {
     if (refused[i].size() == 1) lorvante.type(refused[i]);
     else lorvante.press(refused[i]);
