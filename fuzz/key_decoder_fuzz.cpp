@@ -28,6 +28,10 @@ constexpr double ESCAPE_TIMEOUT = 0.1;
 bool is_key_code(int code) {
   if (code >= 1 && code <= 255) return true;
   if (code <= travi::function_key_code(1) && code >= travi::function_key_code(10)) return true;
+  // Alt with a key: Backspace, the letter rows with Enter, the digit row, Tab.
+  if ((code <= -16 && code >= -28) || (code <= -30 && code >= -41) || (code <= -43 && code >= -53) ||
+      (code <= -120 && code >= -131) || code == -14 || code == -165)
+    return true;
   switch (code) {
     case travi::KEY_SHIFT_TAB: case travi::KEY_HOME: case travi::KEY_UP: case travi::KEY_PGUP:
     case travi::KEY_LEFT: case travi::KEY_RIGHT: case travi::KEY_END: case travi::KEY_DOWN:
