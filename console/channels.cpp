@@ -34,6 +34,7 @@ Channel& output_channel(Console& con, int number) {
 }
 
 void open_file_channel(Files& files, Channel& channel, Direction direction) {
+  channel.on_disk = true;
   switch (direction) {
     case Direction::input:
       channel.kind = Channel::Kind::file_in;
@@ -108,6 +109,12 @@ std::string number_fault(const Channel& channel, const std::string& item) {
 
 }  // namespace
 
+bool is_channel_file(Console& con, int number, const std::string& name) {
+  const auto found = con.channels.open.find(number);
+  if (found == con.channels.open.end() || !found->second.on_disk) return false;
+  return con.platform.files().same_file(found->second.name, without_trailing_blanks(name));
+}
+
 bool names_screen(const std::string& name) { return device_name(name) == "CON"; }
 
 bool names_printer(const std::string& name) {
@@ -120,14 +127,18 @@ void open_channel(Console& con, int number, const std::string& name, Direction d
     throw std::logic_error("channel " + std::to_string(number) + " is already open");
   Channel channel;
   channel.name = without_trailing_blanks(name);
-  if (channel.name.empty()) throw RunError("missing file name", "");
-  if (direction != Direction::input && names_screen(channel.name)) {
-    open_screen_channel(con, channel);
-  } else if (direction != Direction::input && names_printer(channel.name)) {
-    channel.kind = Channel::Kind::output;
-    channel.output = con.platform.files().open_printer(channel.name);
-  } else {
-    open_file_channel(con.platform.files(), channel, direction);
+  if (channel.name.empty()) throw OpenError(MISSING_FILE_NAME, "");
+  try {
+    if (direction != Direction::input && names_screen(channel.name)) {
+      open_screen_channel(con, channel);
+    } else if (direction != Direction::input && names_printer(channel.name)) {
+      channel.kind = Channel::Kind::output;
+      channel.output = con.platform.files().open_printer(channel.name);
+    } else {
+      open_file_channel(con.platform.files(), channel, direction);
+    }
+  } catch (const RunError& e) {
+    throw OpenError(e.fault(), e.file(), e.error_number());
   }
   con.channels.open.emplace(number, std::move(channel));
 }

@@ -34,6 +34,7 @@ struct Channel {
   enum class Kind { screen, output, file_in } kind = Kind::screen;
   std::string name;         // as given, trailing blanks removed
   OutputId output = 0;      // Kind::output: a file, the printer or a standard output
+  bool on_disk = false;     // a file named by `name`, read or written
   int column = 1;           // column of the next byte on the current line
   std::string input;        // file_in: whole content
   std::size_t read_pos = 0;
@@ -48,6 +49,9 @@ struct Channels {
   int printer_width = 80;
 };
 
+inline constexpr const char* MISSING_FILE_NAME = "missing file name";
+
+// Throws OpenError when the channel cannot be opened.
 void open_channel(Console& con, int number, const std::string& name, Direction direction);
 void close_channel(Console& con, int number);
 // Closes every channel still open (end of a run, also after an error):
@@ -59,6 +63,12 @@ void print_to(Console& con, int number, const std::vector<PrintItem>& items, boo
 void write_record(Console& con, int number, const std::vector<RecordItem>& items);
 void read_items(Console& con, int number, const std::vector<ReadTarget>& targets);
 void set_printer_width(Console& con, int columns);
+
+// Whether `name` (trailing blanks removed) is the disk file channel `number`
+// reads or writes. Files are told apart as the system knows them, by device
+// and inode: another spelling of the name or another hard link is the same
+// file.
+bool is_channel_file(Console& con, int number, const std::string& name);
 
 // Whether `name` (trailing blanks removed, any case) names the screen or
 // the printer.

@@ -10,6 +10,7 @@
 #include "console/screen.h"
 #include "console/units.h"
 #include "lorvante/masked_field.h"
+#include "lorvante/refusal.h"
 
 namespace lorvante {
 
@@ -68,27 +69,34 @@ constexpr int NAME_WIDTH = 12;
 
 // One name field of the prompt, ended by Enter alone; the final content is
 // shown again in the normal colours and returned without its filling blanks.
-std::string ask_name(travi::Console& con, int row, const std::string& initial) {
+// A name its check refuses is edited again.
+std::string ask_name(travi::Console& con, int row, const std::string& initial, const NameCheck& check) {
   std::string field = fit_to_width(initial, NAME_WIDTH);
-  edit_masked_field(con, TEXT_FIELD, {travi::KEY_ENTER}, row, 50, NAME_WIDTH, "", field);
-  travi::set_colours(con, 7, 0);
-  travi::locate(con, row, 50);
-  travi::write_text(con, field, true);
-  return travi::without_trailing_blanks(field);
+  for (;;) {
+    edit_masked_field(con, TEXT_FIELD, {travi::KEY_ENTER}, row, 50, NAME_WIDTH, "", field);
+    travi::set_colours(con, 7, 0);
+    travi::locate(con, row, 50);
+    travi::write_text(con, field, true);
+    const std::string name = travi::without_trailing_blanks(field);
+    const std::string refusal = check ? check(name) : "";
+    if (refusal.empty()) return name;
+    show_refusal(con, refusal);
+  }
 }
 
 }  // namespace
 
-std::string ask_file_names(travi::Console& con, std::string& data_file_name) {
+std::string ask_file_names(travi::Console& con, std::string& data_file_name, const NameCheck& data_check,
+                           const NameCheck& destination_check) {
   travi::clear_screen(con);
   travi::locate(con, 10, 11);
   travi::write_text(con, "Nome del file che contiene i dati", false);
-  data_file_name = ask_name(con, 10, data_file_name);
+  data_file_name = ask_name(con, 10, data_file_name, data_check);
   travi::locate(con, 13, 11);
   travi::write_text(con, "Unita` di uscita ?", true);
   travi::locate(con, 14, 11);
   travi::write_text(con, "CON=schermo, PRN=stampante, oppure nome di un file", true);
-  return ask_name(con, 13, "");
+  return ask_name(con, 13, "", destination_check);
 }
 
 }  // namespace lorvante

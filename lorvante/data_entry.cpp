@@ -2,12 +2,14 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/channels.h"
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "console/number_text.h"
+#include "console/open_fault.h"
 #include "console/picture.h"
 #include "console/plain_text.h"
 #include "console/screen.h"
@@ -45,6 +47,7 @@ struct Entry {
   std::string answer;         // page 1, upper case
   std::string old_file_name;  // page 1, as typed
   bool count_refused = false;  // page 2 is shown again at its count field
+  int files_field = 1;         // page 1 starts here: 2 after an old file that would not open
   int n() const { return static_cast<int>(beam.column_count); }
   bool technical() const { return unit_system == 1; }
 };
@@ -95,26 +98,57 @@ int edit_numbers(travi::Console& con, const std::vector<NumberField>& fields, in
   return result.end_result;
 }
 
-void show_files_page(travi::Console& con, Entry& e) {
+const FormField ANSWER_FIELD{5, 60, 2};
+const FormField OLD_FILE_FIELD{8, 60, 10};
+const FormField DATA_FILE_FIELD{10, 60, 10};
+
+void draw_files_page(travi::Console& con) {
   start_page(con);
   write_at(con, 3, 21, "INDICAZIONI SUI FILES");
   write_at(con, 5, 7, "vuoi modificare valori gi\x85 memorizzati? (SI o NO)");
   write_at(con, 8, 7, "se SI   in quale file?");
   write_at(con, 10, 7, "in quale file vuoi memorizzare i nuovi valori?");
   write_tag(con, 1);
+}
+
+void show_files_page(travi::Console& con, Entry& e) {
+  draw_files_page(con);
   std::vector<std::string> texts = {e.answer, e.old_file_name, e.data_file_name};
-  const FormResult result =
-      edit_form(con, PAGE_KEYS, FIRST_PAGE_SLOTS, {{5, 60, 2}, {8, 60, 10}, {10, 60, 10}}, texts);
+  const FormResult result = edit_form(con, PAGE_KEYS, FIRST_PAGE_SLOTS, {ANSWER_FIELD, OLD_FILE_FIELD, DATA_FILE_FIELD},
+                                      texts, e.files_field);
   if (!result.changed) return;
   e.answer = travi::upper_case(texts[0]);
   e.old_file_name = texts[1];
   e.data_file_name = texts[2];
 }
 
-void load_old_file(travi::Console& con, Entry& e) {
-  travi::open_channel(con, DATA_CHANNEL, travi::without_trailing_blanks(e.old_file_name), travi::Direction::input);
+// After the data file would not open: page 1 again, `message` on its
+// bottom row, and only the name to change. Leaving it writes again; the
+// stored beam is not read back over the pages.
+void ask_data_file_name_again(travi::Console& con, Entry& e, const std::string& message) {
+  draw_files_page(con);
+  travi::set_colours(con, FIELD_FOREGROUND, FIELD_BACKGROUND);
+  for (const auto& [field, text] : {std::pair{ANSWER_FIELD, e.answer}, std::pair{OLD_FILE_FIELD, e.old_file_name}}) {
+    std::string shown = text;
+    fit_field(shown, field.width);
+    travi::locate(con, field.row, field.column);
+    travi::write_text(con, shown, false);
+  }
+  show_refusal(con, message);
+  std::vector<std::string> texts = {e.data_file_name};
+  if (edit_form(con, PAGE_KEYS, FIRST_PAGE_SLOTS, {DATA_FILE_FIELD}, texts).changed) e.data_file_name = texts[0];
+}
+
+// False, after saying why, when the old file would not open.
+bool load_old_file(travi::Console& con, Entry& e) {
+  const std::string refusal = travi::open_or_say_why(con, DATA_CHANNEL, travi::without_trailing_blanks(e.old_file_name), travi::Direction::input);
+  if (!refusal.empty()) {
+    show_refusal(con, refusal);
+    return false;
+  }
   e.beam = read_beam_data(con, DATA_CHANNEL, e.unit_system);
   travi::close_channel(con, DATA_CHANNEL);
+  return true;
 }
 
 bool whole_column_count(float count) {
@@ -248,12 +282,15 @@ Move show_loads_page(travi::Console& con, Entry& e) {
   return edit_loads_grid(con, e);
 }
 
-void write_data_file(travi::Console& con, Entry& e) {
+// The message that says why the data file would not open, or "" once it
+// is written.
+std::string write_data_file(travi::Console& con, Entry& e) {
   const std::string name = travi::without_trailing_blanks(e.data_file_name);
-  travi::open_channel(con, DATA_CHANNEL, name, travi::Direction::replace);
+  if (std::string refusal = travi::open_or_say_why(con, DATA_CHANNEL, name, travi::Direction::replace); !refusal.empty()) return refusal;
   write_beam_data(con, DATA_CHANNEL, e.beam);
   travi::close_channel(con, DATA_CHANNEL);
   e.data_file_name = name;
+  return "";
 }
 
 // The page keys and the legend's keys were put on F1 to F10 for the forms;
@@ -280,8 +317,13 @@ void enter_beam_data(travi::Console& con, int unit_system, std::string& data_fil
     switch (page) {
       case 1:
         show_files_page(con, e);
-        // Every time page 1 is left with SI the stored beam replaces the edits.
-        if (e.answer == "SI") load_old_file(con, e);
+        // Every time page 1 is left with SI the stored beam replaces the
+        // edits; an old file that would not open is asked for again.
+        if (e.answer == "SI" && !load_old_file(con, e)) {
+          e.files_field = 2;
+          break;
+        }
+        e.files_field = 1;
         page = 2;
         break;
       case 2: page = next_page(page, show_geometry_page(con, e)); break;
@@ -290,7 +332,8 @@ void enter_beam_data(travi::Console& con, int unit_system, std::string& data_fil
       default: page = next_page(page, show_loads_page(con, e)); break;
     }
   }
-  write_data_file(con, e);
+  // A name that would not open is asked for again: the beam typed stays.
+  for (std::string refusal; !(refusal = write_data_file(con, e)).empty();) ask_data_file_name_again(con, e, refusal);
   clear_function_keys(con);
 }
 

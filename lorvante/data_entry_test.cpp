@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -56,6 +57,17 @@ struct Session {
   }
   void keys(const std::vector<int>& codes) { platform.push_keys(codes); }
   void type(const std::string& t) { platform.type(t); }
+  // Pages 2 to 5 with the example beam typed in, from page 2 to the end.
+  void type_example_beam() {
+    type("1.5\r.0625\r300000\r5\r2");
+    keys({F9});
+    type("1\r2");
+    keys({KEY_PGDN});
+    type("1\r5\r1");
+    keys({KEY_PGDN});
+    type("10\r100\r\r120\r-5");
+    keys({F9});
+  }
   // Page 1 with the answer SI and the stored beam old.dat.
   void load() {
     type("SI\rold.dat\rnew.dat");
@@ -88,14 +100,7 @@ class DataEntry : public ::testing::Test, public Session {
 TEST_F(DataEntry, ExampleBeamTypedOverTheFivePages) {
   type("\r\rbeam.dat");
   keys({KEY_PGDN});
-  type("1.5\r.0625\r300000\r5\r2");
-  keys({F9});
-  type("1\r2");
-  keys({KEY_PGDN});
-  type("1\r5\r1");
-  keys({KEY_PGDN});
-  type("10\r100\r\r120\r-5");
-  keys({F9});
+  type_example_beam();
   ASSERT_TRUE(run());
   EXPECT_EQ(folder.read("beam.dat"), read_file(fixture_path("example_beam.dat")));
   EXPECT_EQ(data_file_name, "beam.dat");
@@ -309,7 +314,7 @@ TEST(DataEntryPages, StoredBeamThatCannotBeReadEndsTheRunAndWritesNothing) {
     const char* fixture;  // copied as old.dat; none: no such file
     const char* old_name;
   };
-  for (const Case& c : {Case{nullptr, "old.dat"}, Case{nullptr, ""}, Case{"ends_early.dat", "old.dat"},
+  for (const Case& c : {Case{"ends_early.dat", "old.dat"},
                         Case{"non_numeric.dat", "old.dat"}, Case{"count_16.dat", "old.dat"},
                         Case{"count_0.dat", "old.dat"}, Case{"count_fraction.dat", "old.dat"}}) {
     SCOPED_TRACE(c.fixture ? c.fixture : c.old_name);
@@ -329,6 +334,42 @@ TEST_F(DataEntry, FunctionKeysTypeNothingAfterTheForms) {
   ASSERT_TRUE(run());
   keys({travi::KEY_F1, F9, KEY_ENTER});  // as at the T-section prompt
   EXPECT_EQ(travi::ask_line_text(con, ""), "");
+}
+
+// After five pages of typing a wrong name must not cost the beam.
+TEST_F(DataEntry, AnOldFileThatWillNotOpenIsAskedForAgain) {
+  type("SI\rnone.dat\rnew.dat");
+  keys({KEY_PGDN});
+  type("          ");  // page 1 again, at the old-file name
+  keys({KEY_PGDN});
+  type("old.dat");
+  keys({KEY_PGDN});
+  keys({KEY_PGDN, KEY_PGDN, KEY_PGDN, KEY_PGDN, KEY_PGDN});
+  ASSERT_TRUE(run());
+  EXPECT_EQ(folder.read("new.dat"), folder.read("old.dat"));
+  EXPECT_EQ(platform.tags, (std::vector<std::string>{"pag.1", "pag.2", "pag.3", "pag.4", "     ", "pag.5"}));
+  EXPECT_EQ(chimes(), 2);
+  for (const char* message : {"Impossibile aprire none.dat: file o cartella inesistente", "Manca il nome del file"})
+    EXPECT_NE(std::find(platform.bottom_rows.begin(), platform.bottom_rows.end(), row_of({{1, message}})),
+              platform.bottom_rows.end())
+        << message;
+}
+
+TEST_F(DataEntry, ADataFileThatWillNotOpenIsAskedForAgainAndTheBeamKept) {
+  type("\r\rold.dat/n");  // a file is no folder
+  keys({KEY_PGDN});
+  type_example_beam();
+  type("beam.dat  ");  // page 1 again, only the name
+  keys({F9});
+  ASSERT_TRUE(run());
+  EXPECT_EQ(folder.read("beam.dat"), read_file(fixture_path("example_beam.dat")));
+  EXPECT_EQ(data_file_name, "beam.dat");
+  EXPECT_EQ(platform.tags.back(), "pag.1");
+  EXPECT_EQ(chimes(), 1);
+  EXPECT_NE(std::find(platform.bottom_rows.begin(), platform.bottom_rows.end(),
+                      row_of({{1, "Impossibile aprire old.dat/n: percorso non valido"}})),
+            platform.bottom_rows.end());
+  EXPECT_EQ(folder.listing(), "beam.dat old.dat ");
 }
 
 TEST_F(DataEntry, LongDataFileNameIsCutToItsField) {

@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "console/graphics.h"
 #include "console/keyboard.h"
+#include "console/open_fault.h"
 #include "console/screen.h"
 #include "lorvante/beam_file.h"
 #include "lorvante/diagrams.h"
@@ -40,12 +41,18 @@ void refuse(travi::Console& con, const std::string& message) {
   travi::wait_key(con);
 }
 
+// The report written over the data file would destroy the beam it reports.
+constexpr const char* DESTINATION_IS_DATA = "Il file di uscita \x8A il file dei dati: indicarne un altro";
+
 }  // namespace
 
 void run_solution(travi::Console& con, int unit_system, int graphics_mode, std::string& data_file_name) {
-  const std::string destination = ask_file_names(con, data_file_name);
-  travi::open_channel(con, DATA_CHANNEL, data_file_name, travi::Direction::input);
-  travi::open_channel(con, REPORT_CHANNEL, destination, travi::Direction::output);
+  ask_file_names(
+      con, data_file_name, [&](const std::string& name) { return travi::open_or_say_why(con, DATA_CHANNEL, name, travi::Direction::input); },
+      [&](const std::string& name) {
+        if (travi::is_channel_file(con, DATA_CHANNEL, name)) return std::string(DESTINATION_IS_DATA);
+        return travi::open_or_say_why(con, REPORT_CHANNEL, name, travi::Direction::output);
+      });
   const SoilBeamData data = read_beam_data(con, DATA_CHANNEL, unit_system);
 
   SoilBeamSolution solution;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,23 @@ using testing::fixture_path;
 using testing::read_file;
 using testing::ScratchFolder;
 
+// Keeps the bottom row of every screen shown, where refusals are said.
+class BottomRowPlatform : public travi::HeadlessPlatform {
+ public:
+  void show_text(const travi::Screen& screen) override {
+    HeadlessPlatform::show_text(screen);
+    std::string row;
+    for (int column = 1; column <= travi::SCREEN_COLUMNS; ++column) row += static_cast<char>(screen.at(25, column).code);
+    bottom_rows.push_back(row.substr(0, row.find_last_not_of(' ') + 1));
+  }
+  bool said(const std::string& message) const {
+    return std::find(bottom_rows.begin(), bottom_rows.end(), message) != bottom_rows.end();
+  }
+  std::vector<std::string> bottom_rows;
+};
+
 struct SolutionRun {
-  travi::HeadlessPlatform platform;
+  BottomRowPlatform platform;
   ScratchFolder folder{platform};
   travi::Console con{platform};
   std::string data_file_name;
@@ -81,6 +97,43 @@ TEST(Solution, DegenerateBeamIsRefusedWithoutAReport) {
   EXPECT_EQ(run.platform.keys_left(), 0u);
   EXPECT_TRUE(run.platform.graphics_frames.empty());
   EXPECT_TRUE(run.con.channels.open.empty());
+}
+
+// A name that would not open is said so and asked again; what was typed
+// before stays in the field to be corrected.
+TEST(Solution, NamesThatWillNotOpenAreAskedAgain) {
+  SolutionRun run;
+  run.folder.add("example_beam.dat", "beam.dat");
+  run.platform.type("manca.dat\r");
+  run.platform.type("\r");  // the name kept in the field
+  run.platform.type("beam.dat \r");
+  run.platform.type("beam.dat/x\r");
+  run.platform.type("out.txt   \r");
+  run_solution(run.con, 1, 0, run.data_file_name);
+  EXPECT_EQ(run.data_file_name, "beam.dat");
+  EXPECT_EQ(run.folder.read("out.txt"), read_file(fixture_path("report_example_technical.txt")));
+  EXPECT_EQ(std::count(run.platform.bottom_rows.begin(), run.platform.bottom_rows.end(),
+                       "Impossibile aprire manca.dat: file o cartella inesistente"),
+            2);
+  EXPECT_TRUE(run.platform.said("Impossibile aprire beam.dat/x: percorso non valido"));
+  EXPECT_EQ(run.platform.tones.size(), 6u);  // three chimes
+  EXPECT_EQ(run.platform.keys_left(), 0u);
+  EXPECT_TRUE(run.con.channels.open.empty());
+}
+
+// The report would replace the beam it reports. Other spellings of the
+// name and other hard links are the system's to tell (an end-to-end test).
+TEST(Solution, ADestinationThatIsTheDataFileIsRefused) {
+  SolutionRun run;
+  run.folder.add("example_beam.dat", "beam.dat");
+  run.platform.type("beam.dat\r");
+  run.platform.type("beam.dat\r");
+  run.platform.type("out.txt \r");
+  run_solution(run.con, 1, 0, run.data_file_name);
+  EXPECT_EQ(run.folder.read("beam.dat"), read_file(fixture_path("example_beam.dat")));
+  EXPECT_EQ(run.folder.read("out.txt"), read_file(fixture_path("report_example_technical.txt")));
+  EXPECT_TRUE(run.platform.said("Il file di uscita \x8A il file dei dati: indicarne un altro"));
+  EXPECT_EQ(run.platform.keys_left(), 0u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "console/line_input.h"
+#include "console/open_fault.h"
 #include "console/picture.h"
 #include "console/plain_text.h"
 #include "console/screen.h"
@@ -37,11 +38,14 @@ bool representable(const TSection& t) {
   return std::isfinite(t.A) && std::isfinite(t.Sx) && std::isfinite(t.XG) && std::isfinite(t.I);
 }
 
+// A name that would not open is asked for again under the message.
 void open_destination(travi::Console& con) {
   travi::clear_screen(con);
   travi::write_text(con, "Unita` di uscita ?", true);
   travi::write_text(con, "CON=schermo, PRN=stampante", true);
-  travi::open_channel(con, OUT, travi::ask_line_text(con, ""), travi::Direction::output);
+  for (std::string refusal;
+       !(refusal = travi::open_or_say_why(con, OUT, travi::ask_line_text(con, ""), travi::Direction::output)).empty();)
+    travi::write_text(con, refusal, true);
 }
 
 TSection ask_dimensions(travi::Console& con) {

@@ -62,6 +62,27 @@ TEST(TSectionCalculator, ResultsBeyondTheFloatRangeAreSaidToBeTooLarge) {
   EXPECT_EQ(platform.disk.content("tsez.txt"), results({"  RISULTATI TROPPO GRANDI, CONTROLLARE LE DIMENSIONI", ""}));
 }
 
+TEST(TSectionCalculator, ADestinationThatWillNotOpenIsAskedAgain) {
+  travi::HeadlessPlatform platform;
+  travi::Console con(platform);
+  platform.disk.store("no", "");
+  platform.type("no/tsez.txt\r\r");
+  EXPECT_THROW(t_section_calculator(con), travi::HeadlessScriptEnded);
+  const std::vector<std::string> expected = {"Unita` di uscita ?",
+                                             "CON=schermo, PRN=stampante",
+                                             "? no/tsez.txt",
+                                             "Impossibile aprire no/tsez.txt: percorso non valido",
+                                             "?",
+                                             "Manca il nome del file",
+                                             "?"};
+  for (int row = 1; row <= 7; ++row) {
+    std::string text;
+    for (int column = 1; column <= 80; ++column) text += static_cast<char>(con.screen.at(row, column).code);
+    EXPECT_EQ(text.substr(0, text.find_last_not_of(' ') + 1), expected[row - 1]) << row;
+  }
+  EXPECT_TRUE(con.channels.open.empty());
+}
+
 TEST(TSectionCalculator, ResultsOnTheScreenStandBelowTheInputs) {
   travi::HeadlessPlatform platform;
   travi::Console con(platform);

@@ -5,6 +5,8 @@
 #include "console/channels.h"
 #include "console/console.h"
 #include "console/line_input.h"
+#include "console/open_fault.h"
+#include "console/run_error.h"
 #include "console/screen.h"
 #include "console/tones.h"
 #include "console/graphics.h"
@@ -74,6 +76,19 @@ void run_analysis(travi::Console& con, Settings& settings, const BeamData& beam,
   show_diagrams(con, settings, beam, results);
 }
 
+// A name that would not open is asked for again on page 1: the beam typed
+// stays.
+void save_beam(travi::Console& con, InputPages& pages, const BeamData& beam) {
+  for (;;) {
+    try {
+      write_beam_file(con, pages.answers.save_file_name, beam);
+      return;
+    } catch (const travi::OpenError& fault) {
+      ask_save_name_again(con, pages, travi::open_fault_message(fault));
+    }
+  }
+}
+
 bool repeat_asked(travi::Console& con) {
   travi::clear_screen(con);
   travi::write_text(con, "Vuoi ripetere il calcolo (SI O NO) ", false);
@@ -98,7 +113,7 @@ void calculation_cycle(travi::Console& con, Settings& settings) {
   int first_page = 1;
   do {
     walk_pages(con, pages, beam, first_page, page_step);
-    if (pages.answers.save_answer == "SI") write_beam_file(con, pages.answers.save_file_name, beam);
+    if (pages.answers.save_answer == "SI") save_beam(con, pages, beam);
     run_analysis(con, settings, beam, results);
     first_page = 2;  // a repeat keeps the file questions of page 1
   } while (repeat_asked(con));

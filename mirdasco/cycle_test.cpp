@@ -245,6 +245,72 @@ TEST_F(Run, ARepeatStartsAtPageTwoAndSavesTheChangedData) {
   expect_ended();
 }
 
+// The message on row 25 when each beep of a refusal began, without the
+// page tag.
+std::vector<std::string> said(const ConsoleFixture& f) {
+  std::vector<std::string> rows;
+  for (const auto& heard : f.platform.heard) {
+    if (heard.hertz != 800) continue;
+    const std::string message = heard.bottom_row.substr(1, 73);
+    rows.push_back(message.substr(0, message.find_last_not_of(' ') + 1));
+  }
+  return rows;
+}
+
+TEST_F(Run, ADestinationThatWillNotOpenIsAskedAgain) {
+  f.platform.disk.store("no", "");  // a file is no folder
+  settings_answers("1", "no/report.txt", "no/d.prn");
+  line("report.txt");  // the results question again
+  line("diagrammi.prn");  // and the diagrams question
+  seen = start_up(f.con);
+  EXPECT_EQ(seen.results_name, "report.txt");
+  EXPECT_EQ(seen.diagram_name, "diagrammi.prn");
+  EXPECT_EQ(seen.diagram_channel, DIAGRAM_CHANNEL);
+  std::string screen;
+  for (int row = 1; row <= 25; ++row) screen += f.text_at(row, 1, 80) + "\n";
+  EXPECT_NE(screen.find("Impossibile aprire no/report.txt: percorso non valido"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Impossibile aprire no/d.prn: percorso non valido"), std::string::npos) << screen;
+  EXPECT_EQ(f.con.channels.open.size(), 2u);
+  EXPECT_EQ(f.platform.keys_left(), 0u);
+}
+
+// Five pages typed, then a save name that would not open: page 1 comes
+// back with its answers for the name alone, and the beam is saved.
+TEST_F(Run, ASaveNameThatWillNotOpenIsAskedAgainOnPageOne) {
+  f.platform.disk.store("no", "");
+  settings_answers("1", "report.txt", "CON");
+  file_questions("no/t.dat");
+  two_span_pages();
+  f.keys(typed("trave.dat", PGDN));
+  line("no");
+  run_program();
+  EXPECT_EQ(said(f), std::vector<std::string>{"Impossibile aprire no/t.dat: percorso non valido"});
+  EXPECT_EQ(written("trave.dat").substr(62), ",2,300000\r\n5,30,50,0,0,2\r\n5,30,50,0,0,2\r\n0\r\n0\r\n0\r\n");
+  EXPECT_EQ(written("report.txt"), read_file(fixture_path("report_two_spans_technical.txt")));
+  expect_ended();
+}
+
+// The beam is neither loaded from nor saved over the results (other
+// spellings of the name are the system's to tell: an end-to-end test).
+TEST_F(Run, TheResultsFileIsNotTakenForTheDataFile) {
+  settings_answers("1", "r.txt", "CON");
+  f.keys(typed("si", ENTER));
+  f.keys(typed("r.txt", ENTER));
+  f.keys(typed("si", ENTER));
+  f.keys(typed("r.txt", PGDN));  // refused: page 1 goes on at the load name
+  f.keys({UP});
+  f.keys(typed("no", PGDN));  // refused again: the save name is the results too
+  f.keys(typed("trave.dat", PGDN));
+  two_span_pages();
+  line("no");
+  run_program();
+  const std::string refusal = "Il file dei dati \x8A quello dei risultati o dei diagrammi";
+  EXPECT_EQ(said(f), (std::vector<std::string>{refusal, refusal}));
+  EXPECT_EQ(written("r.txt"), read_file(fixture_path("report_two_spans_technical.txt")));
+  EXPECT_EQ(written("trave.dat").substr(62, 11), ",2,300000\r\n");
+  expect_ended();
+}
+
 TEST_F(Run, DataThatCannotBeSolvedIsNamedInsteadOfReported) {
   settings_answers("1", "report.txt", "CON");
   file_questions("");

@@ -9,7 +9,11 @@
 #include "console/screen.h"
 #include "console/tones.h"
 #include "console/typed_number.h"
+#include "console/channels.h"
+#include "console/open_fault.h"
+#include "console/run_error.h"
 #include "mirdasco/beam_file.h"
+#include "mirdasco/start_up.h"
 
 namespace mirdasco {
 namespace {
@@ -65,13 +69,25 @@ void show_field(travi::Console& con, const FieldPlace& f, std::string text) {
   travi::set_colours(con, 7, 0);
 }
 
-void refuse(travi::Console& con, const std::string& message) {
+constexpr double REFUSAL_SECONDS = 0.5;
+// A file's fault names the file and the reason: longer to read.
+constexpr double FILE_FAULT_SECONDS = 2.5;
+
+// Loading or saving the beam over a report would destroy one or the other.
+const std::string DATA_IS_DESTINATION = "Il file dei dati \x8A quello dei risultati o dei diagrammi";
+
+void refuse(travi::Console& con, const std::string& message, double seconds = REFUSAL_SECONDS) {
   travi::locate(con, 25, 2);
   travi::write_text(con, message, false);
   travi::beep(con);
-  travi::timed_pause(con, 0.5);
+  travi::timed_pause(con, seconds);
   travi::locate(con, 25, 2);
-  travi::write_text(con, std::string(23, ' '), false);
+  travi::write_text(con, std::string(std::max<std::size_t>(23, message.size()), ' '), false);
+}
+
+// Whether `name` is the file the results or the diagrams are written to.
+bool is_destination(travi::Console& con, const std::string& name) {
+  return travi::is_channel_file(con, RESULTS_CHANNEL, name) || travi::is_channel_file(con, DIAGRAM_CHANNEL, name);
 }
 
 bool yes_or_no(const std::string& text) {
@@ -106,22 +122,46 @@ FieldTable start_page(travi::Console& con, int page, int unit_system, int rows) 
 
 void mark_filled(PageProgress& progress, int page) { progress.pages_filled = std::max(progress.pages_filled, page); }
 
+struct FileFault {
+  int field = 0;  // of page 1, to edit again
+  std::string message;
+};
+
+// Checks the names of page 1 and loads the stored beam when asked.
+FileFault load_as_answered(travi::Console& con, InputPages& pages, BeamData& beam) {
+  const PageAnswers& a = pages.answers;
+  const bool load = a.load_answer == "SI";
+  if (load && is_destination(con, a.load_file_name)) return {2, DATA_IS_DESTINATION};
+  if (a.save_answer == "SI" && is_destination(con, a.save_file_name)) return {4, DATA_IS_DESTINATION};
+  if (!load) return {};
+  try {
+    read_beam_file(con, a.load_file_name, beam);
+  } catch (const travi::OpenError& fault) {
+    return {2, travi::open_fault_message(fault)};
+  }
+  const int n = spans_of(beam);
+  pages.progress = {5, n, n, n + 1};
+  return {};
+}
+
+// A name that cannot be used is said so, and edited again with the other
+// answers kept on the screen.
 int file_questions_page(travi::Console& con, InputPages& pages, BeamData& beam) {
   travi::clear_screen(con);
   const FieldTable table = start_page(con, 1, beam.unit_system, 0);
-  const int step = field_loop(con, pages.exit_keys, 1, table);
-  PageAnswers& a = pages.answers;
-  a.load_answer = travi::upper_case(read_field_text(con, table, 1));
-  a.load_file_name = read_field_text(con, table, 2);
-  a.save_answer = travi::upper_case(read_field_text(con, table, 3));
-  a.save_file_name = read_field_text(con, table, 4);
-  pages.progress.pages_filled = 1;
-  if (a.load_answer == "SI") {
-    read_beam_file(con, a.load_file_name, beam);
-    const int n = spans_of(beam);
-    pages.progress = {5, n, n, n + 1};
+  for (int first_field = 1;;) {
+    const int step = field_loop(con, pages.exit_keys, 1, table, first_field);
+    PageAnswers& a = pages.answers;
+    a.load_answer = travi::upper_case(read_field_text(con, table, 1));
+    a.load_file_name = read_field_text(con, table, 2);
+    a.save_answer = travi::upper_case(read_field_text(con, table, 3));
+    a.save_file_name = read_field_text(con, table, 4);
+    pages.progress.pages_filled = 1;
+    const FileFault fault = load_as_answered(con, pages, beam);
+    if (fault.message.empty()) return step;
+    refuse(con, fault.message, FILE_FAULT_SECONDS);
+    first_field = fault.field;
   }
-  return step;
 }
 
 int general_data_page(travi::Console& con, InputPages& pages, BeamData& beam) {
@@ -266,10 +306,10 @@ std::string field_refusal(int page, int i, const std::string& text, std::optiona
   }
 }
 
-int field_loop(travi::Console& con, const ExitKeys& exit_keys, int page, const FieldTable& table) {
+int field_loop(travi::Console& con, const ExitKeys& exit_keys, int page, const FieldTable& table, int first_field) {
   const int n = table.field_count();
   const int k = table.row_stride;
-  int p = 1;
+  int p = first_field;
   int page_step = 0;
   while (page_step == 0) {
     // The same column one row up, the last row for the first.
@@ -286,6 +326,22 @@ int field_loop(travi::Console& con, const ExitKeys& exit_keys, int page, const F
     page_step = next_page_step(exit_code, p, n);
   }
   return page_step;
+}
+
+void ask_save_name_again(travi::Console& con, InputPages& pages, const std::string& message) {
+  travi::clear_screen(con);
+  const FieldTable table = start_page(con, 1, 2, 0);
+  const PageAnswers& a = pages.answers;
+  const std::string answers[] = {a.load_answer, a.load_file_name, a.save_answer, a.save_file_name};
+  for (int i = 1; i <= 4; ++i) show_field_text(con, table, i, answers[i - 1]);
+  refuse(con, message, FILE_FAULT_SECONDS);
+  const FieldPlace& f = table.field(4);
+  for (;;) {
+    edit_field(con, pages.exit_keys, f.row, f.column, f.width, read_field_text(con, table, 3));
+    pages.answers.save_file_name = read_field_text(con, table, 4);
+    if (!is_destination(con, pages.answers.save_file_name)) return;
+    refuse(con, DATA_IS_DESTINATION, FILE_FAULT_SECONDS);
+  }
 }
 
 int show_page(travi::Console& con, InputPages& pages, BeamData& beam, int page, int page_step) {

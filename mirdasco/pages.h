@@ -79,9 +79,15 @@ float read_field_value(travi::Console& con, const FieldTable& table, int i);
 // a field that holds a stored value unedited is checked by that value.
 std::string field_refusal(int page, int i, const std::string& text, std::optional<float> held = std::nullopt);
 
-// Edits the fields of `table` until PgDn (+1) or PgUp (-1), which it
-// returns.
-int field_loop(travi::Console& con, const ExitKeys& exit_keys, int page, const FieldTable& table);
+// Edits the fields of `table` from `first_field` until PgDn (+1) or PgUp
+// (-1), which it returns.
+int field_loop(travi::Console& con, const ExitKeys& exit_keys, int page, const FieldTable& table,
+               int first_field = 1);
+
+// After the data file would not open for saving: page 1 with its answers,
+// `message` on row 25, and the save name edited again until it is not the
+// file of the results or the diagrams.
+void ask_save_name_again(travi::Console& con, InputPages& pages, const std::string& message);
 
 // Runs input page `page` (1 to 5) to its end; `page_step` is the direction
 // of the previous page change. Returns the new direction: +1 after PgDn, -1

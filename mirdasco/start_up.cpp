@@ -3,12 +3,16 @@
 #include "console/channels.h"
 #include "console/console.h"
 #include "console/line_input.h"
+#include "console/open_fault.h"
 #include "console/plain_text.h"
 #include "console/screen.h"
 #include "console/tones.h"
 
 namespace mirdasco {
 namespace {
+
+constexpr const char* RESULTS_QUESTION = "      Dove vuoi inviati i risultati ?";
+constexpr const char* DIAGRAMS_QUESTION = "      Dove vuoi inviati i diagrammi ?";
 
 void write_lines(travi::Console& con, std::initializer_list<const char*> lines) {
   for (const char* line : lines) travi::write_text(con, line, true);
@@ -40,14 +44,28 @@ Settings start_up(travi::Console& con) {
   opening_lines(con);
   Settings settings;
   settings.unit_system = ask_unit_system(con);
-  settings.results_name = ask_destination(con, "      Dove vuoi inviati i risultati ?");
-  settings.diagram_name = ask_destination(con, "      Dove vuoi inviati i diagrammi ?");
+  settings.results_name = ask_destination(con, RESULTS_QUESTION);
+  settings.diagram_name = ask_destination(con, DIAGRAMS_QUESTION);
+  // A destination that would not open is asked for again under the message
+  // that says why.
+  for (std::string refusal; !(refusal = travi::open_or_say_why(con, RESULTS_CHANNEL, settings.results_name,
+                                                                 travi::Direction::output))
+                                 .empty();) {
+    travi::write_text(con, refusal, true);
+    settings.results_name = ask_destination(con, RESULTS_QUESTION);
+  }
   settings.results_destination = travi::upper_case(settings.results_name);
-  settings.diagram_destination = travi::upper_case(settings.diagram_name);
-  travi::open_channel(con, RESULTS_CHANNEL, settings.results_name, travi::Direction::output);
-  if (settings.diagram_destination != "CON" && settings.diagram_destination != settings.results_destination) {
-    travi::open_channel(con, DIAGRAM_CHANNEL, settings.diagram_name, travi::Direction::output);
-    settings.diagram_channel = DIAGRAM_CHANNEL;
+  for (;;) {
+    settings.diagram_destination = travi::upper_case(settings.diagram_name);
+    if (settings.diagram_destination == "CON" || settings.diagram_destination == settings.results_destination) break;
+    const std::string refusal =
+        travi::open_or_say_why(con, DIAGRAM_CHANNEL, settings.diagram_name, travi::Direction::output);
+    if (refusal.empty()) {
+      settings.diagram_channel = DIAGRAM_CHANNEL;
+      break;
+    }
+    travi::write_text(con, refusal, true);
+    settings.diagram_name = ask_destination(con, DIAGRAMS_QUESTION);
   }
   return settings;
 }

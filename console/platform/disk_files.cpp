@@ -16,7 +16,7 @@ namespace travi {
 namespace {
 
 [[noreturn]] void fail(const std::string& path, int error) {
-  throw RunError(std::strerror(error), path);
+  throw RunError(std::strerror(error), path, error);
 }
 
 // What a file that is no regular file is, in the words of its fault.
@@ -155,6 +155,12 @@ void abandon_replacement(std::FILE* file, const std::string& temp_path) noexcept
   std::fclose(file);
   ::unlink(temp_path.c_str());
   release_temporary_file(temp_path);
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+  struct stat first {}, second {};
+  if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0) return false;
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 std::string read_file(const std::string& path, std::size_t most) {

@@ -38,6 +38,9 @@ void finish_replacement(std::FILE* file, const std::string& temp_path, const std
                         const std::string& path);
 void abandon_replacement(std::FILE* file, const std::string& temp_path) noexcept;
 
+// Whether both paths name one existing file (the same device and inode).
+bool same_file(const std::string& a, const std::string& b);
+
 // The whole content of an existing regular file of at most `most` bytes;
 // a FIFO, a device or a folder is refused without waiting, a larger file
 // without reading it all.

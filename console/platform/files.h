@@ -52,6 +52,11 @@ class Files {
   // there, a replacement that was not finished leaves the old file alone.
   virtual void abandon(OutputId output) noexcept = 0;
 
+  // Whether both paths name one existing file, however they are spelled:
+  // on the system the same device and inode, so that another hard link
+  // counts too.
+  virtual bool same_file(const std::string& a, const std::string& b) = 0;
+
   // Creates the folder and the folders above it where missing; quietly
   // does nothing when that is not possible (the first file put in it then
   // says why).

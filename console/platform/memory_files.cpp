@@ -10,7 +10,7 @@
 namespace travi {
 namespace {
 
-[[noreturn]] void fail(const std::string& path, int error) { throw RunError(std::strerror(error), path); }
+[[noreturn]] void fail(const std::string& path, int error) { throw RunError(std::strerror(error), path, error); }
 
 }  // namespace
 
@@ -80,6 +80,9 @@ void MemoryFiles::abandon(OutputId output) noexcept {
   auto found = open_.find(output);
   if (found != open_.end() && !found->second.stream) open_.erase(found);
 }
+
+// Paths are files as they are written, so only the same path is the same file.
+bool MemoryFiles::same_file(const std::string& a, const std::string& b) { return a == b && exists(a); }
 
 void MemoryFiles::make_folder(const std::string&) {}
 

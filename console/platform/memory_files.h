@@ -37,6 +37,7 @@ class MemoryFiles : public Files {
   void write(OutputId output, const std::string& bytes) override;
   void close(OutputId output) override;
   void abandon(OutputId output) noexcept override;
+  bool same_file(const std::string& a, const std::string& b) override;
   void make_folder(const std::string& path) override;
   std::vector<std::string> names_in_folder(const std::string& path) override;
 

@@ -62,7 +62,7 @@ PrinterStream stream_on(int fd, const std::string& path) {
   if (file == nullptr) {
     int error = errno;
     ::close(fd);
-    throw RunError(std::strerror(error), path);
+    throw RunError(std::strerror(error), path, error);
   }
   return PrinterStream{file, -1, path};
 }
@@ -70,7 +70,7 @@ PrinterStream stream_on(int fd, const std::string& path) {
 // A file keeps what earlier runs and channels printed on it, as paper would.
 PrinterStream open_configured_path(const std::string& path) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0666);
-  if (fd < 0) throw RunError(std::strerror(errno), path);
+  if (fd < 0) throw RunError(std::strerror(errno), path, errno);
   return stream_on(fd, path);
 }
 

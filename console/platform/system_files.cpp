@@ -136,6 +136,8 @@ void SystemFiles::abandon(OutputId output) noexcept {
   }
 }
 
+bool SystemFiles::same_file(const std::string& a, const std::string& b) { return travi::same_file(a, b); }
+
 void SystemFiles::make_folder(const std::string& path) {
   std::error_code ignored;
   std::filesystem::create_directories(path, ignored);

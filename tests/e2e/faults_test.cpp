@@ -150,13 +150,16 @@ struct PrinterFault {
   const char* setting;  // TRAVI_PRINTER
   const char* fault;
   bool found_at_open;  // else only when the bytes go, after the report
+  const char* message;  // found at open: what is said before the name is asked again
   // Test listings show the case by its name, not its bytes.
   friend void PrintTo(const PrinterFault& c, std::ostream* os) { *os << c.name; }
 };
 
 class PrinterFaults : public ::testing::TestWithParam<PrinterFault> {};
 
-TEST_P(PrinterFaults, EndTheRunWithTheErrorReport) {
+// A printer that cannot be opened is said so, and the destination asked
+// for again; one that fails once written to ends the run.
+TEST_P(PrinterFaults, AreSaidAtOpenOrEndTheRun) {
   const PrinterFault& c = GetParam();
   {
     Folder folder;
@@ -165,7 +168,11 @@ TEST_P(PrinterFaults, EndTheRunWithTheErrorReport) {
     launch.env = {{"TRAVI_PRINTER", c.setting}};
     Session lorvante("lorvante", launch);
     lorvante_solve(lorvante, "beam.dat", "PRN");
-    expect_error_end(lorvante, c.fault);
+    if (c.found_at_open) {
+      ASSERT_TRUE(shows(lorvante, c.message, 25));
+    } else {
+      expect_error_end(lorvante, c.fault);
+    }
     EXPECT_EQ(listing(folder.path), std::vector<std::string>{"beam.dat"});
   }
   {
@@ -177,28 +184,33 @@ TEST_P(PrinterFaults, EndTheRunWithTheErrorReport) {
       mirdasco.type(answer);
       mirdasco.press("Enter");
     }
-    if (!c.found_at_open) {
-      mirdasco_page_one(mirdasco, "", "");
-      mirdasco.press("PgDn");
-      mirdasco.send("1\r300000");
-      mirdasco.press("PgDn");
-      mirdasco.send("5\r30\r50");
-      mirdasco.press("PgDn");
-      mirdasco.send("2");
-      mirdasco.press("PgDn");
-      mirdasco.press("PgDn");
-      ASSERT_TRUE(shows(mirdasco, "Vuoi ripetere il calcolo (SI O NO) ", 1, 15));
-      mirdasco.send("NO\r");
+    if (c.found_at_open) {
+      ASSERT_TRUE(shows(mirdasco, c.message));
+      ASSERT_TRUE(shows(mirdasco, "      Dove vuoi inviati i risultati ?"));
+      return;
     }
+    mirdasco_page_one(mirdasco, "", "");
+    mirdasco.press("PgDn");
+    mirdasco.send("1\r300000");
+    mirdasco.press("PgDn");
+    mirdasco.send("5\r30\r50");
+    mirdasco.press("PgDn");
+    mirdasco.send("2");
+    mirdasco.press("PgDn");
+    mirdasco.press("PgDn");
+    ASSERT_TRUE(shows(mirdasco, "Vuoi ripetere il calcolo (SI O NO) ", 1, 15));
+    mirdasco.send("NO\r");
     expect_error_end(mirdasco, c.fault);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Printer, PrinterFaults,
-    ::testing::Values(PrinterFault{"MissingDevice", "/no/such/printer/lp0", "No such file or directory", true},
-                      PrinterFault{"CommandThatFails", "|false", "printer command failed (exit status 1)", false},
-                      PrinterFault{"MissingCommand", "|no-such-printer-command", "printer command cannot start", true}),
+    ::testing::Values(PrinterFault{"MissingDevice", "/no/such/printer/lp0", "No such file or directory", true,
+                                   "Impossibile aprire /no/such/printer/lp0: file o cartella inesistente"},
+                      PrinterFault{"CommandThatFails", "|false", "printer command failed (exit status 1)", false, ""},
+                      PrinterFault{"MissingCommand", "|no-such-printer-command", "printer command cannot start", true,
+                                   "Impossibile aprire no-such-printer-command: il comando di stampa non parte"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A printer command that takes nothing and never ends: an ending signal
@@ -230,6 +242,9 @@ INSTANTIATE_TEST_SUITE_P(Printer, PrinterCommandAtTheEnd, ::testing::Values(SIGI
 
 // ---- Files that vanish, files that are damaged --------------------------
 
+// LORVANTE reads the data file as its name is confirmed, so a file removed
+// after that costs nothing; MIRDASCO's page 1 says the file is gone and
+// asks for the name again.
 TEST(Faults, ADataFileRemovedAfterItsNameWasGiven) {
   {
     Folder folder;
@@ -239,8 +254,9 @@ TEST(Faults, ADataFileRemovedAfterItsNameWasGiven) {
     lorvante.settle();
     fs::remove(folder.path / "beam.dat");
     lorvante.press("Enter");
-    expect_error_end(lorvante, "No such file or directory: beam.dat");
-    EXPECT_EQ(listing(folder.path), std::vector<std::string>{});
+    ASSERT_TRUE(shows(lorvante, bottom_prompt, 24, 10));
+    EXPECT_EQ(listing(folder.path), std::vector<std::string>{"report.txt"});
+    EXPECT_FALSE(read_file(folder.path / "report.txt").empty());
   }
   {
     Folder folder;
@@ -251,7 +267,43 @@ TEST(Faults, ADataFileRemovedAfterItsNameWasGiven) {
     mirdasco.settle();
     fs::remove(folder.path / "trave.dat");
     mirdasco.press("PgDn");
-    expect_error_end(mirdasco, "No such file or directory: trave.dat");
+    ASSERT_TRUE(shows(mirdasco, "Impossibile aprire trave.dat: file o cartella inesistente", 25));
+    write_file(folder.path / "trave.dat", mirdasco_beam());
+    mirdasco.press("PgDn");  // the cursor is back in the load name
+    ASSERT_TRUE(shows(mirdasco, "pag.2", 25));
+  }
+}
+
+// The report would replace the beam it reports: another spelling of the
+// data file's name and another hard link to it are the same file, refused
+// before anything is written; MIRDASCO's page 1 refuses a data file that is
+// the results file the same way.
+TEST(Faults, AReportOverTheDataFileIsRefusedUnderAnyName) {
+  {
+    Folder folder;
+    write_file(folder.path / "beam.dat", lorvante_beam());
+    fs::create_hard_link(folder.path / "beam.dat", folder.path / "link.dat");
+    Session lorvante("lorvante", folder.launch());
+    lorvante_names(lorvante, "beam.dat", "./beam.dat");
+    lorvante.press("Enter");
+    ASSERT_TRUE(shows(lorvante, "il file dei dati: indicarne un altro", 25));
+    lorvante.type("link.dat");
+    lorvante.press("Enter");
+    lorvante.type("report.txt");
+    lorvante.press("Enter");
+    ASSERT_TRUE(lorvante.wait_until([&] { return fs::exists(folder.path / "report.txt"); }, 15));
+    ASSERT_TRUE(shows(lorvante, bottom_prompt, 24, 15));
+    EXPECT_EQ(read_file(folder.path / "beam.dat"), lorvante_beam());
+    EXPECT_FALSE(read_file(folder.path / "report.txt").empty());
+  }
+  {
+    Folder folder;
+    Session mirdasco("mirdasco", folder.launch());
+    mirdasco_settings(mirdasco, "r.txt", "CON");
+    mirdasco_page_one(mirdasco, "", "./r.txt");  // 10 characters fit
+    mirdasco.press("PgDn");
+    ASSERT_TRUE(shows(mirdasco, "quello dei risultati o dei diagrammi", 25));
+    EXPECT_EQ(listing(folder.path), std::vector<std::string>{"r.txt"});
   }
 }
 

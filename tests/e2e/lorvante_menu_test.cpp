@@ -284,14 +284,19 @@ TEST(LorvanteMenu, UnderTmux) {
 namespace travi::e2e {
 namespace {
 
+// A data file that ends early: a fault once the file is open ends the run.
 TEST(LorvanteRun, FileFaultEndsWithTheReportBelowTheLastScreen) {
   Session lorvante("lorvante");
+  {
+    std::ofstream(lorvante.work_dir() / "corto.dat", std::ios::binary) << "1.5,.0625,300000,2\r\n";
+  }
   ASSERT_TRUE(lorvante.wait_for_text(bottom_prompt, 5, 24));
   lorvante.type("3");
   ASSERT_TRUE(lorvante.wait_for_text("Nome del file che contiene i dati", 5));
-  lorvante.type("nessuno.dat");
+  lorvante.type("corto.dat");
   lorvante.press("Enter");
   ASSERT_TRUE(lorvante.wait_for_text("Unita` di uscita", 5));
+  lorvante.type("report.txt");
   lorvante.press("Enter");
   const auto status = lorvante.wait_exit(5);
   ASSERT_TRUE(status);
@@ -305,7 +310,7 @@ TEST(LorvanteRun, FileFaultEndsWithTheReportBelowTheLastScreen) {
   ASSERT_GT(last_prompt_row, 0) << lorvante.screen_text();
   const std::string report = lorvante.row_text(last_prompt_row + 1);
   EXPECT_EQ(report.rfind("lorvante: error: ", 0), 0u) << report;
-  EXPECT_NE(report.find("nessuno.dat"), std::string::npos) << report;
+  EXPECT_NE(report.find("input past end of file: corto.dat"), std::string::npos) << report;
   expect_terminal_restored(lorvante);
 }
 

@@ -81,7 +81,8 @@ TEST(Mirdasco, OneSpanEnteredStoredReportedAndEnded) {
             "\"" + heading + "\",1,300000\r\n5,30,50,0,0,2\r\n0\r\n0\r\n");
 }
 
-TEST(Mirdasco, AMissingDataFileEndsTheRunWithStatusOne) {
+// The fault is said on row 25 and the load name is edited again.
+TEST(Mirdasco, AMissingDataFileIsAskedForAgain) {
   Session mirdasco("mirdasco");
   ASSERT_TRUE(mirdasco.wait_for_text("Quale sistema di misura vuoi utilizzare ?", 10)) << mirdasco.screen_text();
   answer(mirdasco, "2");
@@ -91,10 +92,9 @@ TEST(Mirdasco, AMissingDataFileEndsTheRunWithStatusOne) {
   answer(mirdasco, "si");
   answer(mirdasco, "manca.dat");
   answer(mirdasco, "no", "PgDn");
-  const auto status = mirdasco.wait_exit();
-  ASSERT_TRUE(status.has_value());
-  EXPECT_TRUE(status->exited);
-  EXPECT_EQ(status->code, 1);
+  ASSERT_TRUE(mirdasco.wait_for_text("Impossibile aprire manca.dat: file o cartella inesistente", 5));
+  EXPECT_TRUE(mirdasco.wait_until([&] { return mirdasco.cursor().row == 4; }, 5));
+  EXPECT_EQ(mirdasco.text_at(4, 51, 10), "manca.dat ");
 }
 
 }  // namespace
