@@ -59,6 +59,8 @@ TEST_P(Screens, AsTheGoldenPicture) {
   const Shown& c = GetParam();
   testing::PagePlatform platform;
   platform.accept_modes({});  // no graphics: no opening picture
+  // The data file is read as its name is confirmed.
+  platform.disk.store("trave.dat", testing::read_file(testing::fixture_path("example_beam.dat")));
   travi::Console con(platform);
   platform.push_keys(c.keys);
   travi::test::run_to_the_end_of_the_script([&] { run_lorvante(con, c.command_tail); });
