@@ -138,6 +138,9 @@ void open_channel(Console& con, int number, const std::string& name, Direction d
       open_file_channel(con.platform.files(), channel, direction);
     }
   } catch (const RunError& e) {
+    // A file too large to be a data file opened well: it is a bad file, as
+    // one that ends early is, not a wrong name.
+    if (e.fault().starts_with(TOO_LARGE_A_FILE)) throw;
     throw OpenError(e.fault(), e.file(), e.error_number());
   }
   con.channels.open.emplace(number, std::move(channel));

@@ -29,7 +29,6 @@ std::string reason_of(const OpenError& fault) {
       {"not a regular file", "non \x8A un file normale"},
       {"folder not writable", "cartella protetta in scrittura"},
       {"read-only file", "file di sola lettura"},
-      {"too large for a data file", "troppo grande per un file di dati"},
       {"printer not available", "stampante non disponibile"},
       {"printer command cannot start", "il comando di stampa non parte"},
   };

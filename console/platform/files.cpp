@@ -14,7 +14,7 @@ void write_whole(Files& files, const std::string& path, const std::string& bytes
 }
 
 std::string too_large_a_file(std::size_t most) {
-  return "too large for a data file (over " + std::to_string(most >> 20) + " MB)";
+  return std::string(TOO_LARGE_A_FILE) + " (over " + std::to_string(most >> 20) + " MB)";
 }
 
 }  // namespace travi

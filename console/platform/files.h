@@ -13,7 +13,8 @@ namespace travi {
 
 // The largest data file: far more than any beam needs.
 inline constexpr std::size_t max_data_file_bytes = std::size_t{1} << 20;
-// The fault of a file over `most` bytes.
+// The fault of a file over `most` bytes; it begins with TOO_LARGE_A_FILE.
+inline constexpr const char* TOO_LARGE_A_FILE = "too large for a data file";
 std::string too_large_a_file(std::size_t most);
 
 // An output open on a Files: a file, the printer or a standard output.

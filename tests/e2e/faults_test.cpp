@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/e2e/driver.h"
+#include "console/platform/files.h"
 #include "tests/e2e/scenarios.h"
 
 namespace travi::e2e {
@@ -330,7 +331,17 @@ TEST_P(BadFiles, AreRefusedWithTheErrorReport) {
     Folder folder;
     write_file(folder.path / "beam.dat", c.lorvante);
     Session lorvante("lorvante", folder.launch());
-    lorvante_solve(lorvante, "beam.dat", "report.txt");
+    // The data file is read as its name is given: one too large ends the
+    // run there, before the destination is asked.
+    if (std::string(c.fault).starts_with(TOO_LARGE_A_FILE)) {
+      ASSERT_TRUE(shows(lorvante, bottom_prompt, 24, 10));
+      lorvante.type("3");
+      ASSERT_TRUE(shows(lorvante, "Nome del file che contiene i dati", 10));
+      lorvante.type("beam.dat");
+      lorvante.press("Enter");
+    } else {
+      lorvante_solve(lorvante, "beam.dat", "report.txt");
+    }
     expect_error_end(lorvante, c.fault);
     EXPECT_NE(lorvante.output().find(": beam.dat\r\n"), std::string::npos);
   }
