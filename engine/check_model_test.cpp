@@ -151,5 +151,20 @@ TEST(CheckModel, AcceptsEveryWayOfHoldingTheBeam) {
   EXPECT_NO_THROW(check_model(m));
 }
 
+// Springs too weak to count next to the beam's own stiffness pass the
+// check of the supports, but the solution finds nothing that holds the beam.
+TEST(CheckModel, SpringsTooWeakToHoldTheBeamMakeAMechanism) {
+  Model m;
+  m.spans = {{4, 1e4, 0}, {4, 1e4, 0}};
+  m.supports = {{false, false, 1e-200, 0}, {}, {false, false, 1e-200, 0}};
+  m.loads = {{LoadType::udl, 0, 1}};
+  try {
+    solve(m);
+    FAIL() << "solved";
+  } catch (const ModelError& e) {
+    EXPECT_STREQ(e.what(), "/supports: the beam is a mechanism: nothing stiff enough holds node 3");
+  }
+}
+
 }  // namespace
 }  // namespace engine
