@@ -81,7 +81,7 @@ Stretch stretch(const SpanSolution& s, const SpanTerm* terms, double xc, double 
     for (int k = 0; k + m <= st.degree; ++k) st.d[m][k] = st.d[m - 1][k + 1] * (k + 1);
   for (int m = 0; m < 6; ++m) {
     double plus = 0, minus = 0;
-    for (int n = st.degree - m; n >= 0; --n) plus += st.d[m][n], minus = st.d[m][n] - minus;
+    for (int k = st.degree - m; k >= 0; --k) plus += st.d[m][k], minus = st.d[m][k] - minus;
     st.ends[0][m] = minus, st.ends[1][m] = plus;
   }
   return st;

@@ -148,13 +148,13 @@ void fill(Panel& panel, const engine::Model& model, const engine::Results& resul
 
 Panel moment_panel() {
   return {"M", "Bending moment M", "drawn on the tension side: sagging (positive) moments below the axis", true,
-          {}, {}, {}, {}};
+          {}, {}, {}, {}, {}};
 }
 
-Panel shear_panel() { return {"V", "Shear force V", "V = dM/dx, positive above the axis", false, {}, {}, {}, {}}; }
+Panel shear_panel() { return {"V", "Shear force V", "V = dM/dx, positive above the axis", false, {}, {}, {}, {}, {}}; }
 
 Panel deflection_panel() {
-  return {"w", "Deflection w", "downward positive, drawn below the axis as the beam bends", true, {}, {}, {}, {}};
+  return {"w", "Deflection w", "downward positive, drawn below the axis as the beam bends", true, {}, {}, {}, {}, {}};
 }
 
 std::vector<Panel> result_panels(const engine::Model& model, const engine::Results& results) {
