@@ -80,7 +80,13 @@ void draw_combinations(const engine::Model& model, const std::string& prefix, dr
     envelope.M = curves_of(fine, env, c, &EnvelopeSection::M, &engine::Section::M, arrangements);
     envelope.V = curves_of(fine, env, c, &EnvelopeSection::V, &engine::Section::V, arrangements);
     envelope.w = curves_of(fine, env, c, &EnvelopeSection::w, &engine::Section::w, arrangements);
-    drawing::draw_envelope(fine, envelope, prefix + "-" + std::to_string(c + 1), formats);
+    // The beam is drawn with every load that acts in the combination.
+    engine::Model shown = fine;
+    for (const engine::CaseFactor& f : fine.combinations[c].factors) {
+      const std::vector<engine::Load>& loads = fine.cases[f.load_case].loads;
+      shown.loads.insert(shown.loads.end(), loads.begin(), loads.end());
+    }
+    drawing::draw_envelope(shown, envelope, prefix + "-" + std::to_string(c + 1), formats);
   }
 }
 
