@@ -47,6 +47,10 @@ void open_file_channel(Files& files, Channel& channel, Direction direction) {
       channel.kind = Channel::Kind::output;
       channel.output = files.create(channel.name);
       break;
+    case Direction::report:
+      channel.kind = Channel::Kind::output;
+      channel.output = files.open_report(channel.name);
+      break;
     case Direction::replace:
       channel.kind = Channel::Kind::output;
       channel.output = files.replace(channel.name);

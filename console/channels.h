@@ -15,6 +15,8 @@ struct Console;
 
 enum class Direction {
   output,   // created, or emptied if it exists
+  report,   // created if missing, emptied only when its first bytes are
+            // written (a destination asked for before the data file is read)
   input,    // an existing disk file
   replace,  // output to a disk file that appears whole on close: written
             // beside the target and renamed over it (beam data files)

@@ -116,6 +116,24 @@ TEST(StartUp, AnyUnitAnswerButOneIsInternational) {
   }
 }
 
+// The destinations are asked for before page 1 loads a data file: one that
+// names an existing file leaves it as it is until the first report goes
+// there, so that naming the data file cannot destroy it unread.
+TEST_F(Run, ADestinationIsEmptiedOnlyByItsFirstReport) {
+  f.platform.disk.store("report.txt", "an old report");
+  f.platform.disk.store("diagrams.prn", "old copies");
+  settings_answers("1", "report.txt", "diagrams.prn");
+  seen = start_up(f.con);
+  EXPECT_EQ(written("report.txt"), "an old report");
+  EXPECT_EQ(written("diagrams.prn"), "old copies");
+  file_questions("");
+  two_span_pages();
+  line("no");
+  calculation_cycle(f.con, seen);
+  EXPECT_EQ(written("report.txt"), read_file(fixture_path("report_two_spans_technical.txt")));
+  EXPECT_EQ(written("diagrams.prn").find("old copies"), std::string::npos);
+}
+
 TEST_F(Run, ResultsToAFileAndDiagramsToTheScreen) {
   settings_answers("1", "report.txt", "CON");
   file_questions("");

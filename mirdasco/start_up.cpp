@@ -49,7 +49,7 @@ Settings start_up(travi::Console& con) {
   // A destination that would not open is asked for again under the message
   // that says why.
   for (std::string refusal; !(refusal = travi::open_or_say_why(con, RESULTS_CHANNEL, settings.results_name,
-                                                                 travi::Direction::output))
+                                                                 travi::Direction::report))
                                  .empty();) {
     travi::write_text(con, refusal, true);
     settings.results_name = ask_destination(con, RESULTS_QUESTION);
@@ -59,7 +59,7 @@ Settings start_up(travi::Console& con) {
     settings.diagram_destination = travi::upper_case(settings.diagram_name);
     if (settings.diagram_destination == "CON" || settings.diagram_destination == settings.results_destination) break;
     const std::string refusal =
-        travi::open_or_say_why(con, DIAGRAM_CHANNEL, settings.diagram_name, travi::Direction::output);
+        travi::open_or_say_why(con, DIAGRAM_CHANNEL, settings.diagram_name, travi::Direction::report);
     if (refusal.empty()) {
       settings.diagram_channel = DIAGRAM_CHANNEL;
       break;

@@ -73,14 +73,14 @@ mode_t replacement_mode(const std::string& path) {
 
 }  // namespace
 
-std::FILE* create_file(const std::string& path) {
+std::FILE* create_file(const std::string& path, bool emptied) {
   struct stat existing {};
   if (::stat(path.c_str(), &existing) == 0 && !takes_bytes(existing.st_mode) && !S_ISDIR(existing.st_mode))
     throw RunError(not_regular(existing.st_mode), path);
   // Without blocking: a FIFO put there meanwhile fails at once instead of
   // holding the program in open() with the keyboard unread. CLOEXEC: no
   // printer command started later inherits the descriptor.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | (emptied ? O_TRUNC : 0) | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
   if (fd < 0) fail(path, errno);
   struct stat opened {};
   if (::fstat(fd, &opened) != 0 || !takes_bytes(opened.st_mode)) {
@@ -95,6 +95,12 @@ std::FILE* create_file(const std::string& path) {
     fail(path, error);
   }
   return file;
+}
+
+void empty_file(std::FILE* file, const std::string& path) {
+  struct stat st {};
+  // A device has nothing to empty.
+  if (::fstat(::fileno(file), &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(::fileno(file), 0) != 0) fail(path, errno);
 }
 
 void write_file(std::FILE* file, const std::string& bytes, const std::string& path) {

@@ -10,8 +10,10 @@
 
 namespace travi {
 
-// Created, or emptied if it exists.
-std::FILE* create_file(const std::string& path);
+// Created, or emptied if it exists (else left as it is, for empty_file).
+std::FILE* create_file(const std::string& path, bool emptied = true);
+// Empties a file opened with create_file before its first bytes.
+void empty_file(std::FILE* file, const std::string& path);
 void write_file(std::FILE* file, const std::string& bytes, const std::string& path);
 // Hands the buffered bytes to the system, so that they outlive an ending signal.
 void flush_file(std::FILE* file, const std::string& path);

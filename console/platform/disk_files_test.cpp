@@ -100,6 +100,19 @@ TEST(DiskFiles, AFileLargerThanAnyBeamIsRefused) {
   EXPECT_EQ(fault_of([&] { read_file(over.string(), max_data_file_bytes); }), "too large for a data file (over 1 MB)");
 }
 
+TEST(DiskFiles, AReportIsEmptiedOnlyBeforeItsFirstBytes) {
+  Scratch scratch;
+  const fs::path report = scratch.path / "report.txt";
+  store(report, "the data file named by mistake");
+  std::FILE* file = create_file(report.string(), false);
+  EXPECT_EQ(fs::file_size(report), 30u);
+  empty_file(file, report.string());
+  std::fputs("page 1", file);
+  close_file(file, report.string());
+  std::ifstream in(report);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "page 1");
+}
+
 // Replacing a data file through a symbolic link writes the link's target
 // and keeps the link; the new file has the old one's permissions; a
 // read-only file is not written over.

@@ -31,6 +31,10 @@ class Files {
 
   // Created, or emptied if it exists.
   virtual OutputId create(const std::string& path) = 0;
+  // Like create, but a file that exists is emptied only when the first
+  // bytes are written: a destination named before a data file is read
+  // does not destroy that file if it is the same.
+  virtual OutputId open_report(const std::string& path) = 0;
   // A file that appears whole or not at all: the bytes go to a temporary
   // beside `path`, which replaces it only when the output is closed. A
   // `path` that exists but is no regular file (a device) is written in

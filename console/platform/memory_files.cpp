@@ -44,15 +44,21 @@ std::string MemoryFiles::read_whole(const std::string& path) {
 OutputId MemoryFiles::create(const std::string& path) {
   if (under_a_file(path)) fail(path, ENOTDIR);
   files_[path].clear();
-  return add(Output{path, "", false, false});
+  return add(Output{path, "", false, false, false});
+}
+
+OutputId MemoryFiles::open_report(const std::string& path) {
+  if (under_a_file(path)) fail(path, ENOTDIR);
+  files_[path];
+  return add(Output{path, "", false, false, true});
 }
 
 OutputId MemoryFiles::replace(const std::string& path) {
   if (under_a_file(path)) fail(path, ENOTDIR);
-  return add(Output{path, "", true, false});
+  return add(Output{path, "", true, false, false});
 }
 
-OutputId MemoryFiles::open_printer(const std::string&) { return add(Output{std::nullopt, "", false, false}); }
+OutputId MemoryFiles::open_printer(const std::string&) { return add(Output{std::nullopt, "", false, false, false}); }
 
 void MemoryFiles::write(OutputId output, const std::string& bytes) {
   Output& out = open_.at(output);
@@ -63,6 +69,7 @@ void MemoryFiles::write(OutputId output, const std::string& bytes) {
   } else if (out.replacing) {
     out.bytes += bytes;
   } else {
+    if (std::exchange(out.empty_first, false)) files_[*out.path].clear();
     files_[*out.path] += bytes;
   }
 }

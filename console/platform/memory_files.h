@@ -32,6 +32,7 @@ class MemoryFiles : public Files {
 
   std::string read_whole(const std::string& path) override;
   OutputId create(const std::string& path) override;
+  OutputId open_report(const std::string& path) override;
   OutputId replace(const std::string& path) override;
   OutputId open_printer(const std::string& channel_name) override;
   void write(OutputId output, const std::string& bytes) override;
@@ -47,6 +48,7 @@ class MemoryFiles : public Files {
     std::string bytes;                // a replacement's, until it is closed
     bool replacing = false;
     bool stream = false;
+    bool empty_first = false;         // open_report: emptied at the first write
   };
   OutputId add(Output output);
   // Whether `path` lies in a folder that is a file, where nothing can be

@@ -40,32 +40,37 @@ SystemFiles::Output SystemFiles::take(OutputId output) {
 }
 
 OutputId SystemFiles::adopt_stream(std::FILE* stream, const std::string& name, bool as_glyphs) {
-  return add(Output{as_glyphs ? Output::Kind::glyph_stream : Output::Kind::stream, stream, name, "", ""});
+  return add(Output{as_glyphs ? Output::Kind::glyph_stream : Output::Kind::stream, stream, name, "", "", false});
 }
 
 std::string SystemFiles::read_whole(const std::string& path) { return read_file(path, max_data_file_bytes); }
 
 OutputId SystemFiles::create(const std::string& path) {
-  return add(Output{Output::Kind::file, create_file(path), path, "", ""});
+  return add(Output{Output::Kind::file, create_file(path), path, "", "", false});
+}
+
+OutputId SystemFiles::open_report(const std::string& path) {
+  return add(Output{Output::Kind::file, create_file(path, false), path, "", "", true});
 }
 
 OutputId SystemFiles::replace(const std::string& path) {
   Replacement replacement = begin_replacement(path);
   // A device written in place is a plain output.
   const auto kind = replacement.temp_path.empty() ? Output::Kind::file : Output::Kind::replacement;
-  return add(Output{kind, replacement.file, path, replacement.temp_path, replacement.target_path});
+  return add(Output{kind, replacement.file, path, replacement.temp_path, replacement.target_path, false});
 }
 
 OutputId SystemFiles::open_printer(const std::string& channel_name) {
   if (printer_users_ == 0) printer_ = travi::open_printer(printer_setting_, channel_name);
   ++printer_users_;
-  return add(Output{Output::Kind::printer, printer_.file, channel_name, "", ""});
+  return add(Output{Output::Kind::printer, printer_.file, channel_name, "", "", false});
 }
 
 void SystemFiles::write(OutputId output, const std::string& bytes) {
-  const Output& out = open_.at(output);
+  Output& out = open_.at(output);
   switch (out.kind) {
     case Output::Kind::file:
+      if (std::exchange(out.empty_first, false)) empty_file(out.file, out.name);
       write_file(out.file, bytes, out.name);
       // A report goes out at once: an ending signal leaves without running
       // the stdio buffers, and the report must not vanish while its

@@ -28,6 +28,7 @@ class SystemFiles : public Files {
 
   std::string read_whole(const std::string& path) override;
   OutputId create(const std::string& path) override;
+  OutputId open_report(const std::string& path) override;
   OutputId replace(const std::string& path) override;
   OutputId open_printer(const std::string& channel_name) override;
   void write(OutputId output, const std::string& bytes) override;
@@ -44,6 +45,7 @@ class SystemFiles : public Files {
     std::string name;       // named by its faults
     std::string temp_path;  // replacement: renamed to `target_path` on close
     std::string target_path;
+    bool empty_first = false;  // open_report: emptied at the first write
   };
 
   static bool is_stream(const Output& output);
