@@ -427,7 +427,7 @@ TEST_F(ChannelsTest, PrinterCommandThatFails) {
     for (int i = 0; i < 1024; ++i) print_to(con, 2, {page}, true);
     close_channel(con, 2);
   });
-  EXPECT_EQ(gone.fault(), "printer not answering");
+  EXPECT_EQ(gone.fault(), "printer command ended before taking all the bytes");
   EXPECT_EQ(gone.file(), "LPT1");
   close_all_channels(con);
   EXPECT_TRUE(con.channels.open.empty());

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,34 +54,53 @@ class SigpipeHeld {
   bool was_pending_ = false;
 };
 
+// Bytes held before they go out, as a stdio buffer would.
+constexpr std::size_t buffer_size = 4096;
+// How long an interrupted command has to end after SIGTERM.
+constexpr int grace_ms = 500;
+
+constexpr const char* interrupted_fault = "printer interrupted";
+constexpr const char* unread_fault = "printer command ended before taking all the bytes";
+
 std::string write_fault(int error) {
-  if (error == EPIPE || error == EIO) return "printer not answering";
+  // ENXIO: a FIFO that nobody reads.
+  if (error == EPIPE || error == EIO || error == ENXIO) return "printer not answering";
   return std::strerror(error);
 }
 
 PrinterStream stream_on(int fd, const std::string& path) {
-  std::FILE* file = ::fdopen(fd, "wb");
-  if (file == nullptr) {
-    int error = errno;
-    ::close(fd);
-    throw RunError(std::strerror(error), path, error);
-  }
-  return PrinterStream{file, -1, path};
+  PrinterStream printer;
+  printer.fd = fd;
+  printer.path = path;
+  return printer;
 }
 
 // A file keeps what earlier runs and channels printed on it, as paper would.
+// Without blocking: a FIFO without a reader is refused at once.
 PrinterStream open_configured_path(const std::string& path) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0666);
-  if (fd < 0) throw RunError(std::strerror(errno), path, errno);
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) {
+    const int error = errno;
+    throw RunError(write_fault(error), path, error);
+  }
   return stream_on(fd, path);
 }
 
 PrinterStream open_default_device(const std::string& channel_name) {
   for (const char* device : {"/dev/usb/lp0", "/dev/lp0"}) {
-    int fd = ::open(device, O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    int fd = ::open(device, O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd >= 0) return stream_on(fd, device);
   }
   throw RunError("printer not available", channel_name);
+}
+
+// A descriptor that becomes readable when the process ends; -1 where the
+// kernel has none.
+int end_of(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
+
+void close_fd(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
 }
 
 std::vector<std::string> split_on_blanks(const std::string& text) {
@@ -105,6 +126,7 @@ PrinterStream start_command(const std::string& command_line) {
 
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) throw RunError(std::strerror(errno), command_line);
+  ::fcntl(fds[1], F_SETFL, ::fcntl(fds[1], F_GETFL) | O_NONBLOCK);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -127,8 +149,8 @@ PrinterStream start_command(const std::string& command_line) {
   int error = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
-  ::close(fds[0]);
   if (error != 0) {
+    ::close(fds[0]);
     ::close(fds[1]);
     throw RunError(std::string("printer command cannot start (") + std::strerror(error) + ")",
                    command_line);
@@ -137,20 +159,83 @@ PrinterStream start_command(const std::string& command_line) {
   hold_child_process(pid);
   PrinterStream printer = stream_on(fds[1], command_line);
   printer.child_pid = pid;
+  printer.ended_fd = end_of(pid);
+  // The far end stays open here, so that what a command that ended early
+  // left unread can be counted; without a way to see the command end, a
+  // write to a pipe nobody reads must fail instead.
+  if (printer.ended_fd >= 0) printer.unread_fd = fds[0];
+  else ::close(fds[0]);
   return printer;
 }
 
-// Waits for the command; the fault of its end, or empty when it succeeded.
-std::string wait_for_command(int pid) {
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return std::strerror(errno);
+// Hands the buffer to the system, waiting while the printer takes nothing.
+void drain(PrinterStream& printer, const std::string& channel_name, const PrinterWait& wait) {
+  SigpipeHeld held;
+  std::size_t done = 0;
+  const auto fail = [&](const std::string& fault) {
+    printer.buffer.erase(0, done);
+    throw RunError(fault, channel_name);
+  };
+  while (done < printer.buffer.size()) {
+    const ssize_t n = ::write(printer.fd, printer.buffer.data() + done, printer.buffer.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd fds[2] = {{printer.fd, POLLOUT, 0}, {printer.ended_fd, POLLIN, 0}};
+      if (!wait(fds, printer.ended_fd >= 0 ? 2 : 1)) {
+        printer.interrupted = true;
+        fail(interrupted_fault);
+      }
+      if (fds[1].revents & POLLIN) fail(unread_fault);
+    } else if (!(n < 0 && errno == EINTR)) {
+      fail(write_fault(n < 0 ? errno : EIO));
+    }
   }
-  release_child_process(pid);
+  printer.buffer.clear();
+}
+
+std::string end_fault(int status) {
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return "";
   if (WIFEXITED(status))
     return "printer command failed (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
   return "printer command ended by signal " + std::to_string(WTERMSIG(status));
+}
+
+int reaped(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  release_child_process(pid);
+  return status;
+}
+
+// SIGTERM, a grace time, SIGKILL; the command waited for.
+void end_command(PrinterStream& printer) {
+  ::kill(printer.child_pid, SIGTERM);
+  pollfd ended{printer.ended_fd, POLLIN, 0};
+  if (printer.ended_fd < 0 || ::poll(&ended, 1, grace_ms) <= 0) ::kill(printer.child_pid, SIGKILL);
+  reaped(printer.child_pid);
+}
+
+// Waits for the command to end; the fault of its end, or empty when it
+// succeeded and took every byte.
+std::string wait_for_command(PrinterStream& printer, const PrinterWait& wait) {
+  if (printer.interrupted) {
+    end_command(printer);
+    return interrupted_fault;
+  }
+  for (pollfd ended{printer.ended_fd, POLLIN, 0}; printer.ended_fd >= 0 && !(ended.revents & (POLLIN | POLLERR | POLLHUP | POLLNVAL));) {
+    if (!wait(&ended, 1)) {
+      printer.interrupted = true;
+      end_command(printer);
+      return interrupted_fault;
+    }
+  }
+  const std::string fault = end_fault(reaped(printer.child_pid));
+  int left = 0;
+  if (fault.empty() && printer.unread_fd >= 0 && ::ioctl(printer.unread_fd, FIONREAD, &left) == 0 && left > 0)
+    return unread_fault;
+  return fault;
 }
 
 }  // namespace
@@ -161,36 +246,47 @@ PrinterStream open_printer(const std::string& setting, const std::string& channe
   return open_configured_path(setting);
 }
 
-void printer_write(std::FILE* file, const std::string& bytes, const std::string& channel_name) {
-  SigpipeHeld held;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
-    throw RunError(write_fault(errno), channel_name);
-}
-
-void printer_flush(std::FILE* file, const std::string& channel_name) {
-  SigpipeHeld held;
-  if (std::fflush(file) != 0) throw RunError(write_fault(errno), channel_name);
-}
-
-void close_printer(PrinterStream& printer, const std::string& channel_name) {
-  int error = 0;
-  {
-    SigpipeHeld held;
-    if (std::fflush(printer.file) != 0) error = errno;
-    if (std::fclose(printer.file) != 0 && error == 0) error = errno;
+bool wait_without_keyboard(pollfd* fds, nfds_t count) {
+  while (::poll(fds, count, -1) < 0 && errno == EINTR) {
   }
-  printer.file = nullptr;
-  std::string command_fault;
-  if (printer.child_pid > 0) command_fault = wait_for_command(printer.child_pid);
-  printer.child_pid = -1;
-  // A command that failed says more than the broken pipe it left behind.
-  if (!command_fault.empty()) throw RunError(command_fault, channel_name);
-  if (error != 0) throw RunError(write_fault(error), channel_name);
+  return true;
 }
 
-void abandon_printer(PrinterStream& printer) noexcept {
+void printer_write(PrinterStream& printer, const std::string& bytes, const std::string& channel_name,
+                   const PrinterWait& wait) {
+  printer.buffer += bytes;
+  if (printer.buffer.size() >= buffer_size) drain(printer, channel_name, wait);
+}
+
+void printer_flush(PrinterStream& printer, const std::string& channel_name, const PrinterWait& wait) {
+  drain(printer, channel_name, wait);
+}
+
+void close_printer(PrinterStream& printer, const std::string& channel_name, const PrinterWait& wait) {
+  std::string fault;
+  if (!printer.interrupted) {
+    try {
+      drain(printer, channel_name, wait);
+    } catch (const RunError& error) {
+      fault = error.fault();
+    }
+  }
+  printer.buffer.clear();
+  close_fd(printer.fd);
+  if (printer.child_pid > 0) {
+    // A command that failed says more than the broken pipe it left behind.
+    const std::string command_fault = wait_for_command(printer, wait);
+    if (!command_fault.empty()) fault = command_fault;
+  }
+  printer.child_pid = -1;
+  close_fd(printer.ended_fd);
+  close_fd(printer.unread_fd);
+  if (!fault.empty()) throw RunError(fault, channel_name);
+}
+
+void abandon_printer(PrinterStream& printer, const PrinterWait& wait) noexcept {
   try {
-    close_printer(printer, "");
+    close_printer(printer, "", wait);
   } catch (...) {
   }
 }

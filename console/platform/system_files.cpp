@@ -63,7 +63,7 @@ OutputId SystemFiles::replace(const std::string& path) {
 OutputId SystemFiles::open_printer(const std::string& channel_name) {
   if (printer_users_ == 0) printer_ = travi::open_printer(printer_setting_, channel_name);
   ++printer_users_;
-  return add(Output{Output::Kind::printer, printer_.file, channel_name, "", "", false});
+  return add(Output{Output::Kind::printer, nullptr, channel_name, "", "", false});
 }
 
 void SystemFiles::write(OutputId output, const std::string& bytes) {
@@ -82,7 +82,7 @@ void SystemFiles::write(OutputId output, const std::string& bytes) {
       write_file(out.file, bytes, out.name);
       break;
     case Output::Kind::printer:
-      printer_write(out.file, bytes, out.name);
+      printer_write(printer_, bytes, out.name, printer_wait_);
       break;
     case Output::Kind::stream:
       write_to_stream(out, bytes);
@@ -95,9 +95,9 @@ void SystemFiles::write(OutputId output, const std::string& bytes) {
 
 void SystemFiles::close_printer_user(const Output& output) {
   if (--printer_users_ > 0) {
-    printer_flush(printer_.file, output.name);
+    printer_flush(printer_, output.name, printer_wait_);
   } else {
-    close_printer(printer_, output.name);
+    close_printer(printer_, output.name, printer_wait_);
   }
 }
 
@@ -133,7 +133,7 @@ void SystemFiles::abandon(OutputId output) noexcept {
       abandon_replacement(out.file, out.temp_path);
       break;
     case Output::Kind::printer:
-      if (--printer_users_ == 0) abandon_printer(printer_);
+      if (--printer_users_ == 0) abandon_printer(printer_, printer_wait_);
       break;
     case Output::Kind::stream:
     case Output::Kind::glyph_stream:

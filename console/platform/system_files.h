@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "console/platform/disk_files.h"
 #include "console/platform/files.h"
@@ -19,6 +20,11 @@ class SystemFiles : public Files {
   ~SystemFiles() override;
   SystemFiles(const SystemFiles&) = delete;
   SystemFiles& operator=(const SystemFiles&) = delete;
+
+  // How the printer is waited for when it takes no bytes: the terminal
+  // backend watches the keyboard meanwhile (Ctrl+C); by default poll()
+  // alone.
+  void set_printer_wait(PrinterWait wait) { printer_wait_ = std::move(wait); }
 
   // An output on a stream opened elsewhere (a standard output): every write
   // goes out at once, as code-page glyphs in UTF-8 (CR and LF kept) with
@@ -58,6 +64,7 @@ class SystemFiles : public Files {
   std::map<OutputId, Output> open_;
   OutputId next_id_ = 1;
   PrinterStream printer_;  // shared by the printer outputs
+  PrinterWait printer_wait_ = wait_without_keyboard;
   int printer_users_ = 0;
 };
 

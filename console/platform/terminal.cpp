@@ -1,6 +1,7 @@
 #include "console/platform/terminal.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -49,6 +50,7 @@ RealTerminal::RealTerminal(const Settings& settings)
           graphics_string_query_allowed(settings.term.c_str(), settings.tmux.c_str(), settings.sty.c_str())) {
   in_tty_ = isatty(in_fd_);
   out_tty_ = isatty(out_fd_);
+  files_.set_printer_wait([this](pollfd* fds, nfds_t count) { return wait_for_printer(fds, count); });
   modes_ = accepted_display_modes(settings.graphics.c_str(), out_tty_, settings.term.c_str());
   if (pipe2(wake_, O_NONBLOCK | O_CLOEXEC) != 0) wake_[0] = wake_[1] = -1;
   if (in_tty_ && tcgetattr(in_fd_, &original_) != 0) in_tty_ = false;
@@ -225,17 +227,22 @@ void RealTerminal::restore() {
   restore_terminal_now();
 }
 
-RealTerminal::Notices RealTerminal::wait_once(double deadline) {
-  pollfd fds[2] = {{wake_[0], POLLIN, 0}, {in_fd_, POLLIN, 0}};
-  const nfds_t count = input_wanted() ? 2 : 1;
+RealTerminal::Notices RealTerminal::wait_once(double deadline, std::span<pollfd> also) {
+  std::array<pollfd, 2 + max_also_watched> fds{};
+  fds[0] = {wake_[0], POLLIN, 0};
+  fds[1] = {input_wanted() ? in_fd_ : -1, POLLIN, 0};  // poll() skips a negative descriptor
+  const std::size_t extra = std::min(also.size(), max_also_watched);
+  std::copy_n(also.begin(), extra, fds.begin() + 2);
+  const nfds_t count = static_cast<nfds_t>(2 + extra);
   double until = deadline;
   if (auto escape = decoder_.deadline()) until = until < 0 ? *escape : std::min(until, *escape);
   int timeout_ms = -1;
   if (until >= 0) timeout_ms = std::max(0, static_cast<int>(std::ceil((until - monotonic_now()) * 1000.0)));
   Notices notices;
-  const int ready = poll(fds, count, timeout_ms);
+  const int ready = poll(fds.data(), count, timeout_ms);
+  for (std::size_t i = 0; i < extra; ++i) also[i].revents = ready > 0 ? fds[2 + i].revents : 0;
   if (ready > 0) {
-    if (count == 2 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) read_input();
+    if (fds[1].fd >= 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) read_input();
     if (fds[0].revents & POLLIN) {
       char buffer[64];
       ssize_t n;
@@ -253,6 +260,18 @@ RealTerminal::Notices RealTerminal::wait_once(double deadline) {
 }
 
 void RealTerminal::wait_for_input(double deadline) { act_on(wait_once(deadline)); }
+
+bool RealTerminal::wait_for_printer(pollfd* fds, nfds_t count) {
+  printer_waiting_ = true;
+  printer_interrupted_ = false;
+  const std::span<pollfd> printer(fds, count);
+  for (bool ready = false; !ready && !printer_interrupted_;) {
+    act_on(wait_once(-1, printer));
+    ready = std::any_of(printer.begin(), printer.end(), [](const pollfd& fd) { return fd.revents != 0; });
+  }
+  printer_waiting_ = false;
+  return !printer_interrupted_;
+}
 
 void RealTerminal::take_arrived_input() { wait_for_input(monotonic_now()); }
 
@@ -276,7 +295,15 @@ void RealTerminal::read_input() {
 void RealTerminal::take_events() {
   while (auto event = decoder_.next()) {
     if (const int* key = std::get_if<int>(&*event)) {
-      if (*key == 3 && in_tty_) raise(SIGINT);  // Ctrl+C
+      if (*key == 3 && in_tty_) {  // Ctrl+C
+        // Waiting for the printer, it ends the wait and the run with the
+        // error report, the printer command ended.
+        if (printer_waiting_) {
+          printer_interrupted_ = true;
+          continue;
+        }
+        raise(SIGINT);
+      }
       if (!dropping_keys_) keys_.push_back(*key);
     } else if (awaiting_replies_) {
       caps_.take(std::get<TerminalReply>(*event));
@@ -314,7 +341,8 @@ void RealTerminal::wait_until_large_enough() {
     // (Ctrl+C ends the run) and dropped.
     dropping_keys_ = true;
     Notices notices;
-    while (!notices.any()) notices = wait_once(-1);
+    while (!notices.any() && !printer_interrupted_) notices = wait_once(-1);
+    if (printer_interrupted_) break;
     dropping_keys_ = false;
     if (notices.continued) resume_after_stop();
   }

@@ -3,7 +3,10 @@
 // stream, tones as the bell, the system's files.
 #pragma once
 
+#include <poll.h>
+
 #include <deque>
+#include <span>
 #include <optional>
 #include <set>
 #include <string>
@@ -61,7 +64,9 @@ class RealTerminal : public Platform {
   // (monotonic seconds, negative = none) or until input or a notice
   // arrives. Input is read whenever it arrives, whatever the program waits
   // for, so that Ctrl+C is seen at once.
-  Notices wait_once(double deadline);
+  Notices wait_once(double deadline, std::span<pollfd> also = {});
+  // The printer's PrinterWait: the keyboard read meanwhile; false after Ctrl+C.
+  bool wait_for_printer(pollfd* fds, nfds_t count);
   void wait_for_input(double deadline);
   void take_arrived_input();
   bool input_wanted() const;
@@ -99,6 +104,9 @@ class RealTerminal : public Platform {
   // Replies count only while a query of ours waits for them: the same
   // bytes typed or pasted later are neither keys nor replies.
   bool awaiting_replies_ = false;
+  bool printer_waiting_ = false;
+  bool printer_interrupted_ = false;
+  static constexpr std::size_t max_also_watched = 2;
   TerminalCapabilities caps_;
   double bell_ends_ = 0;  // monotonic time the last bell's tone ends
   std::set<int> modes_;

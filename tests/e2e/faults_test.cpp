@@ -7,6 +7,8 @@
 
 #include <ostream>
 #include <signal.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -210,9 +212,76 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PrinterFault{"MissingDevice", "/no/such/printer/lp0", "No such file or directory", true,
                                    "Impossibile aprire /no/such/printer/lp0: file o cartella inesistente"},
                       PrinterFault{"CommandThatFails", "|false", "printer command failed (exit status 1)", false, ""},
+                      // Exits at once, with success, the report still in its pipe.
+                      PrinterFault{"CommandThatTakesNothing", "|true",
+                                   "printer command ended before taking all the bytes", false, ""},
                       PrinterFault{"MissingCommand", "|no-such-printer-command", "printer command cannot start", true,
                                    "Impossibile aprire no-such-printer-command: il comando di stampa non parte"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A printer command that takes nothing and never ends, in `folder`: the
+// launch that prints through it.
+Launch with_stuck_printer_command(const Folder& folder) {
+  write_file(folder.path / "printer.sh", "#!/bin/sh\necho $$ > printer.pid\nexec sleep 1000\n");
+  fs::permissions(folder.path / "printer.sh", fs::perms::owner_all);
+  Launch launch = folder.launch();
+  launch.env = {{"TRAVI_PRINTER", "|./printer.sh"}};
+  return launch;
+}
+
+// The pid of that command once it runs; 0 if it never did.
+pid_t stuck_printer_command(Session& session, const Folder& folder) {
+  pid_t command = 0;
+  session.wait_until([&] {
+    command = static_cast<pid_t>(std::atoi(read_file(folder.path / "printer.pid").c_str()));
+    return command > 0;
+  });
+  return command;
+}
+
+// A printer that takes no bytes, or a command that never ends, does not hold
+// the keyboard: Ctrl+C ends the run with the error report, and the command
+// is ended too.
+TEST(Faults, CtrlCEndsTheWaitForAPrinterThatTakesNothing) {
+  Folder folder;
+  write_file(folder.path / "beam.dat", lorvante_beam());
+  write_file(folder.path / "trave.dat", mirdasco_beam());
+  {
+    // A command that never ends, waited for once the report is in its pipe.
+    Session lorvante("lorvante", with_stuck_printer_command(folder));
+    lorvante_solve(lorvante, "beam.dat", "PRN");
+    ASSERT_TRUE(shows(lorvante, "Impossibile visualizzare i diagrammi"));
+    const pid_t command = stuck_printer_command(lorvante, folder);
+    ASSERT_GT(command, 0);
+    lorvante.press("CtrlC");
+    expect_error_end(lorvante, "printer interrupted: PRN");
+    EXPECT_EQ(::kill(command, 0), -1) << "the printer command is still running";
+  }
+  {
+    // A FIFO whose reader takes nothing: the hard copies fill it.
+    const fs::path fifo = folder.path / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    Launch launch = folder.launch();
+    launch.env = {{"TRAVI_PRINTER", fifo.string()}, {"TRAVI_GRAPHICS", "2"}};
+    Session mirdasco("mirdasco", launch);
+    mirdasco_settings(mirdasco, "PRN", "PRN");
+    mirdasco_page_one(mirdasco, "trave.dat", "");
+    mirdasco.press("PgDn");
+    mirdasco_pages_through(mirdasco);
+    // Past the first hard copy, with the program asleep: it waits for the
+    // FIFO (a FIFO is full by its pages, not by its bytes).
+    const std::string wchan = "/proc/" + std::to_string(mirdasco.pid()) + "/wchan";
+    int held = 0;
+    ASSERT_TRUE(mirdasco.wait_until([&] {
+      return ::ioctl(reader, FIONREAD, &held) == 0 && held > 40000 && read_file(wchan).find("poll") != std::string::npos;
+    }, 15)) << "the printer holds " << held << " bytes:\n" << mirdasco.screen_text();
+    mirdasco.press("CtrlC");
+    expect_error_end(mirdasco, "printer interrupted: PRN");
+    ::close(reader);
+  }
+}
 
 // A printer command that takes nothing and never ends: an ending signal
 // ends it too, instead of leaving it behind the program.
@@ -222,17 +291,10 @@ TEST_P(PrinterCommandAtTheEnd, IsEndedWithTheRun) {
   const int sig = GetParam();
   Folder folder;
   write_file(folder.path / "beam.dat", lorvante_beam());
-  write_file(folder.path / "printer.sh", "#!/bin/sh\necho $$ > printer.pid\nexec sleep 1000\n");
-  fs::permissions(folder.path / "printer.sh", fs::perms::owner_all);
-  Launch launch = folder.launch();
-  launch.env = {{"TRAVI_PRINTER", "|./printer.sh"}};
-  Session lorvante("lorvante", launch);
+  Session lorvante("lorvante", with_stuck_printer_command(folder));
   lorvante_solve(lorvante, "beam.dat", "PRN");
-  pid_t command = 0;
-  ASSERT_TRUE(lorvante.wait_until([&] {
-    command = static_cast<pid_t>(std::atoi(read_file(folder.path / "printer.pid").c_str()));
-    return command > 0;
-  }));
+  const pid_t command = stuck_printer_command(lorvante, folder);
+  ASSERT_GT(command, 0);
   lorvante.signal(sig);
   expect_signal_end(lorvante, sig);
   EXPECT_EQ(::kill(command, 0), -1) << "the printer command is still running";
