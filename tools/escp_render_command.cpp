@@ -128,7 +128,8 @@ void write_pngs(const PrintJob& job, const Arguments& arguments, const FileId& i
 // A runaway job is printed in part to a file, where it can be looked at,
 // but not at all on paper; and as on the printer, a stream without a dot
 // uses no paper.
-void render(const PrintJob& job, const Arguments& arguments, const FileId& input, std::ostream& out) {
+void render(const PrintJob& job, const Arguments& arguments, const FileId& input, const std::string& spooler,
+            std::ostream& out) {
   switch (arguments.output) {
     case Output::png:
       write_pngs(job, arguments, input, out);
@@ -138,7 +139,7 @@ void render(const PrintJob& job, const Arguments& arguments, const FileId& input
       write_output(arguments.target, job_pdf(job), out);
       break;
     case Output::lp:
-      if (!job.cut && !job.blank) spool(job_pdf(job), arguments.target);
+      if (!job.cut && !job.blank) spool(job_pdf(job), arguments.target, spooler);
       break;
   }
   if (job.cut)
@@ -149,7 +150,8 @@ void render(const PrintJob& job, const Arguments& arguments, const FileId& input
 
 }  // namespace
 
-int escp_render_main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int escp_render_main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                     const std::string& spooler) {
   std::string problem;
   const std::optional<Arguments> parsed = parse(args, problem);
   if (!parsed) {
@@ -168,7 +170,7 @@ int escp_render_main(const std::vector<std::string>& args, std::ostream& out, st
     } catch (const BadInput& bad) {
       throw Refused(display_name(parsed->input) + ": " + bad.what());
     }
-    render(job, *parsed, input.id, out);
+    render(job, *parsed, input.id, spooler, out);
   } catch (const std::runtime_error& refused) {  // Refused, or a PDF that cairo could not make
     err << "escp_render: " << refused.what() << "\n";
     return 1;

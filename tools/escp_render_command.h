@@ -14,6 +14,8 @@ namespace travi::escp {
 // Returns 0; 1 for an input that cannot be read or rendered, an output
 // that cannot be written or printed, or more pages than allowed; 2 for a
 // bad command line.
-int escp_render_main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// `spooler` is the lp command, found on PATH unless it names a path.
+int escp_render_main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                     const std::string& spooler = "lp");
 
 }  // namespace travi::escp

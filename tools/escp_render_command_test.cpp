@@ -32,13 +32,14 @@ class CommandLineTest : public ::testing::Test {
   int run(const std::vector<std::string>& args) {
     out_.str("");
     err_.str("");
-    return escp_render_main(args, out_, err_);
+    return escp_render_main(args, out_, err_, spooler_);
   }
   std::string path(const std::string& name) const { return scratch_ / name; }
   void write(const std::string& name, const std::string& bytes) { write_bytes(path(name), bytes); }
 
   Scratch scratch_;
   std::ostringstream out_, err_;
+  std::string spooler_ = "lp";
 };
 
 TEST_F(CommandLineTest, BadUsageIsTwo) {
@@ -186,25 +187,19 @@ TEST_F(CommandLineTest, StopsAtTheMaximumOfPagesAndSaysSo) {
   EXPECT_EQ(pages_of_pdf(path("three.pdf")), "3\n");
 }
 
-// A stand-in for the spooler's lp, first on PATH: it keeps its arguments
-// and what it reads, and ends as `ending` says.
+// A stand-in for the spooler's lp: it keeps its arguments and what it
+// reads, and ends as its body says.
 class SpoolTest : public CommandLineTest {
  protected:
-  void SetUp() override { saved_path_ = std::getenv("PATH"); }
-  void TearDown() override { ::setenv("PATH", saved_path_.c_str(), 1); }
-
   void install_lp(const std::string& body) {
-    const std::string lp = path("bin/lp");
+    spooler_ = path("bin/lp");
     fs::create_directories(path("bin"));
     write("bin/lp", "#!/bin/sh\n" + body + "\n");
-    fs::permissions(lp, fs::perms::owner_all);
-    ::setenv("PATH", (path("bin") + ":" + saved_path_).c_str(), 1);
+    fs::permissions(spooler_, fs::perms::owner_all);
   }
   std::string keeps_all() const {
     return "for a; do echo \"$a\"; done > '" + path("lp.args") + "'\ncat > '" + path("lp.stdin") + "'";
   }
-
-  std::string saved_path_;
 };
 
 TEST_F(SpoolTest, HandsThePdfToLp) {
@@ -247,7 +242,7 @@ TEST_F(SpoolTest, AnLpThatFailsIsAnError) {
   }
   ASSERT_EQ(run({"--pdf", path("job.prn"), path("job.pdf")}), 0);
   ASSERT_GT(fs::file_size(path("job.pdf")), 65536u);
-  ::setenv("PATH", path("nowhere").c_str(), 1);
+  spooler_ = path("nowhere/lp");
   EXPECT_EQ(run({"--lp", path("job.prn")}), 1);
   EXPECT_EQ(err_.str(), "escp_render: cannot start lp (No such file or directory)\n");
 }
@@ -275,8 +270,10 @@ TEST_F(SpoolTest, PrintsNothingPastTheMaximumOfPages) {
 // The recipe of the manual: the programs' printer is escp_render feeding lp.
 TEST_F(SpoolTest, PrnOfTheProgramsPrintsThroughLp) {
   install_lp(keeps_all());
-  const std::string command = "TRAVI_PRINTER='|" TRAVI_BINARY_DIR "/bin/escp_render --lp - ' " TRAVI_BINARY_DIR
-                              "/bin/mirdasco_solve -o PRN " TRAVI_SOURCE_DIR "/examples/solaio.dat";
+  // The programs' printer command finds lp on the PATH they were given.
+  const std::string command = "PATH='" + path("bin") + "':\"$PATH\" TRAVI_PRINTER='|" TRAVI_BINARY_DIR
+                              "/bin/escp_render --lp - ' " TRAVI_BINARY_DIR "/bin/mirdasco_solve -o PRN " TRAVI_SOURCE_DIR
+                              "/examples/solaio.dat";
   ASSERT_EQ(std::system(command.c_str()), 0);
   EXPECT_EQ(read_bytes(path("lp.args")), "");
   const std::string text = command_output("pdftotext -layout '" + path("lp.stdin") + "' -");

@@ -82,8 +82,8 @@ std::string how_it_ended(pid_t pid) {
 
 }  // namespace
 
-void spool(const std::string& document, const std::string& destination) {
-  std::vector<std::string> words{"lp"};
+void spool(const std::string& document, const std::string& destination, const std::string& spooler) {
+  std::vector<std::string> words{spooler};
   if (!destination.empty()) words.insert(words.end(), {"-d", destination});
   SigpipeIgnored ignored;
   int fds[2];

@@ -5,9 +5,10 @@
 
 namespace travi::escp {
 
-// Runs `lp` (found on PATH, without a shell), with `-d destination` when
-// one is given, and writes `document` to its standard input. Throws Refused
-// when lp cannot start, fails, or does not take the whole document.
-void spool(const std::string& document, const std::string& destination);
+// Runs the spooler command (`lp`, found on PATH unless it names a path;
+// never through a shell), with `-d destination` when one is given, and
+// writes `document` to its standard input. Throws Refused when lp cannot
+// start, fails, or does not take the whole document.
+void spool(const std::string& document, const std::string& destination, const std::string& spooler);
 
 }  // namespace travi::escp
