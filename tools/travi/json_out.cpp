@@ -23,7 +23,9 @@ void append_number(std::string& out, double value) {
   out.append(text, end);
 }
 
-void JsonOut::grow(std::size_t size) { out_.resize(std::max(2 * out_.size(), end_ + size + 256)); }
+// The string's own growth of its capacity is geometric, so taking room a
+// block at a time keeps appending linear.
+void JsonOut::grow(std::size_t size) { out_.resize(end_ + std::max(size, ROOM)); }
 
 JsonOut& JsonOut::number(double value) {
   separate();

@@ -1,8 +1,11 @@
 // A compact JSON writer that appends to one buffer: the stream reuses the
 // buffer from model to model, so writing a result allocates nothing once
 // the buffer has grown. Commas come by themselves; keys are plain ASCII.
-// While the writer lives the buffer holds room beyond the text; the text
-// is exactly what was written once the writer is gone.
+// While the writer lives the buffer holds some room beyond the text, taken
+// a few kilobytes at a time (std::string zero-fills what it grows into, so
+// room up to the whole capacity, as large as the stream's output block,
+// would cost a fill of it for every result); the text is exactly what was
+// written once the writer is gone.
 #pragma once
 
 #include <cstring>
@@ -13,7 +16,7 @@ namespace travi {
 
 class JsonOut {
  public:
-  explicit JsonOut(std::string& out) : out_(out), end_(out.size()) { out_.resize(out_.capacity()); }
+  explicit JsonOut(std::string& out) : out_(out), end_(out.size()) { out_.resize(end_ + ROOM); }
   ~JsonOut() { out_.resize(end_); }
   JsonOut(const JsonOut&) = delete;
   JsonOut& operator=(const JsonOut&) = delete;
@@ -69,6 +72,8 @@ class JsonOut {
   }
 
  private:
+  static constexpr std::size_t ROOM = 4096;  // bytes of room taken at a time
+
   void separate() {
     if (after_key_) {
       after_key_ = false;
