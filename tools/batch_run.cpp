@@ -69,4 +69,18 @@ void deliver(Console& con, int channel, const std::string& destination, const st
   write_to(con, channel, destination, [&] { print_to(con, channel, {bytes}, false); });
 }
 
+void refuse_outputs_over_the_data_file(Console& con, const BatchOptions& options,
+                                       const std::vector<std::string>& diagram_names) {
+  std::vector<std::string> outputs;
+  if (!names_screen(options.destination) && !names_printer(options.destination)) outputs.push_back(options.destination);
+  for (const std::string& name : diagram_names) {
+    if (!options.png_prefix.empty()) outputs.push_back(options.png_prefix + "_" + name + ".png");
+    if (!options.svg_prefix.empty()) outputs.push_back(options.svg_prefix + "_" + name + ".svg");
+  }
+  for (const std::string& output : outputs) {
+    if (con.platform.files().same_file(output, options.data_file))
+      throw RunError("output is the data file " + options.data_file, output);
+  }
+}
+
 }  // namespace travi

@@ -57,4 +57,12 @@ void write_to(Console& con, int channel, const std::string& destination, const s
 // Sends `bytes` to `destination` in the same way.
 void deliver(Console& con, int channel, const std::string& destination, const std::string& bytes);
 
+// The files a run of `options` would write (the destination when it is a
+// file, the diagram files of each name in `diagram_names`). One that is
+// the data file itself, however it is named (by device and inode), is a
+// RunError before anything is written: an output never takes the place of
+// the beam it reports.
+void refuse_outputs_over_the_data_file(Console& con, const BatchOptions& options,
+                                       const std::vector<std::string>& diagram_names);
+
 }  // namespace travi

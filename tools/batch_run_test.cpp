@@ -91,6 +91,46 @@ TEST(BatchRun, UnwritableOutputIsAFailure) {
   std::filesystem::remove_all(pattern);
 }
 
+// An output that is the data file, by any name (itself, another spelling,
+// a hard link, a diagram file), is refused before anything is written.
+TEST(BatchRun, AnOutputThatIsTheDataFileIsRefused) {
+  char pattern[] = "/tmp/batch-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  Scratch scratch;
+  store(scratch, "beam.dat", lorvante::example_beam());
+  store(scratch, "trave.dat", two_spans(1));
+  const std::string beam = folder + "/beam.dat", trave = folder + "/trave.dat";
+  std::ofstream(beam, std::ios::binary) << scratch.disk.content("beam.dat");
+  std::ofstream(trave, std::ios::binary) << scratch.disk.content("trave.dat");
+  std::filesystem::create_hard_link(beam, folder + "/link.dat");
+  std::filesystem::create_hard_link(trave, folder + "/d_taglio.svg");
+  struct Case {
+    const BatchTool& tool;
+    std::vector<std::string> arguments;
+    std::string output;  // the name refused
+  };
+  const Case cases[] = {
+      {lorvante_tool(), {"-o", beam, beam}, beam},
+      {lorvante_tool(), {"-o", folder + "/./beam.dat", beam}, folder + "/./beam.dat"},
+      {lorvante_tool(), {"--csv", "-o", folder + "/link.dat", beam}, folder + "/link.dat"},
+      {mirdasco_tool(), {"-o", folder + "/out.txt", "--svg", folder + "/d", trave}, folder + "/d_taglio.svg"},
+  };
+  for (const Case& c : cases) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    const int status = run_batch(c.tool, Settings{}, c.arguments, out, err);
+    EXPECT_EQ(status, EXIT_BAD_DATA) << c.output;
+    const std::string& data = c.arguments.back();
+    EXPECT_EQ(drained(err), c.tool.name + ": error: output is the data file " + data + ": " + c.output + "\n");
+    drained(out);
+  }
+  EXPECT_EQ(read_file(beam), scratch.disk.content("beam.dat"));
+  EXPECT_EQ(read_file(trave), scratch.disk.content("trave.dat"));
+  EXPECT_FALSE(std::filesystem::exists(folder + "/out.txt"));  // nothing written before the refusal
+  std::filesystem::remove_all(folder);
+}
+
 int exit_status(const std::string& command) {
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -45,6 +45,10 @@ void write_batch_report(travi::Console& con, const SolvedSoilBeam& beam, const s
 
 void solve_batch(travi::Console& con, const travi::BatchOptions& options) {
   const SolvedSoilBeam beam = read_and_solve(con, options.data_file, options.unit_system);
+  const std::vector<travi::Diagram> diagrams = beam_diagrams(beam);
+  std::vector<std::string> diagram_names;
+  for (const travi::Diagram& diagram : diagrams) diagram_names.push_back(diagram.name);
+  travi::refuse_outputs_over_the_data_file(con, options, diagram_names);
   switch (options.format) {
     case travi::OutputFormat::report:
       write_batch_report(con, beam, options.destination);
@@ -56,7 +60,7 @@ void solve_batch(travi::Console& con, const travi::BatchOptions& options) {
       travi::deliver(con, REPORT_CHANNEL, options.destination, results_json(beam, checked(beam)));
       break;
   }
-  travi::write_diagram_files(con, beam_diagrams(beam), options.png_prefix, options.svg_prefix);
+  travi::write_diagram_files(con, diagrams, options.png_prefix, options.svg_prefix);
 }
 
 }  // namespace lorvante

@@ -54,6 +54,10 @@ std::array<SpanPoint, 6> report_points(const SolvedBeam& solved, int span) {
 
 void solve_batch(travi::Console& con, const travi::BatchOptions& options) {
   const SolvedBeam solved = read_and_solve(con, options.data_file, options.unit_system);
+  const std::vector<travi::Diagram> diagrams = beam_diagrams(solved);
+  std::vector<std::string> diagram_names;
+  for (const travi::Diagram& diagram : diagrams) diagram_names.push_back(diagram.name);
+  travi::refuse_outputs_over_the_data_file(con, options, diagram_names);
   switch (options.format) {
     case travi::OutputFormat::report:
       write_batch_report(con, solved, options.destination);
@@ -65,7 +69,7 @@ void solve_batch(travi::Console& con, const travi::BatchOptions& options) {
       travi::deliver(con, REPORT_CHANNEL, options.destination, results_json(solved, checked(solved)));
       break;
   }
-  travi::write_diagram_files(con, beam_diagrams(solved), options.png_prefix, options.svg_prefix);
+  travi::write_diagram_files(con, diagrams, options.png_prefix, options.svg_prefix);
 }
 
 }  // namespace mirdasco

@@ -464,6 +464,21 @@ TEST(Faults, NoFileThatIsNotADataFileIsWaitedForOrReadWithoutEnd) {
   }
 }
 
+// The batch tools write their reports straight to the destination: a
+// TMPDIR that does not exist changes nothing.
+TEST(Faults, TheBatchToolsNeedNoTemporaryFolder) {
+  Folder folder;
+  write_file(folder.path / "beam.dat", lorvante_beam());
+  Launch launch = folder.launch();
+  launch.args = {"-o", "report.txt", "beam.dat"};
+  launch.env = {{"TMPDIR", "/no/such/folder"}};
+  Session solve("lorvante_solve", launch);
+  const auto status = solve.wait_exit(5);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->code, 0) << solve.output();
+  EXPECT_NE(read_file(folder.path / "report.txt").find("SOLLECITAZIONI E DEFORMAZIONI"), std::string::npos);
+}
+
 // ---- Resizes ---------------------------------------------------------------
 
 // The terminal made smaller than 80x25 and then given back its size: the
