@@ -119,6 +119,11 @@ bool is_channel_file(Console& con, int number, const std::string& name) {
   return con.platform.files().same_file(found->second.name, without_trailing_blanks(name));
 }
 
+bool is_screen_channel(const Console& con, int number) {
+  const auto found = con.channels.open.find(number);
+  return found != con.channels.open.end() && found->second.kind == Channel::Kind::screen;
+}
+
 bool names_screen(const std::string& name) { return device_name(name) == "CON"; }
 
 bool names_printer(const std::string& name) {

@@ -71,6 +71,8 @@ void set_printer_width(Console& con, int columns);
 // and inode: another spelling of the name or another hard link is the same
 // file.
 bool is_channel_file(Console& con, int number, const std::string& name);
+// Whether channel `number` is open on the text screen ("CON").
+bool is_screen_channel(const Console& con, int number);
 
 // Whether `name` (trailing blanks removed, any case) names the screen or
 // the printer.

@@ -10,6 +10,7 @@ void present(Console& con) {
     con.platform.show_graphics(con.surface.frame);
     save_snapshot(con.platform.files(), con.snapshots, con.surface.frame);
   }
+  con.screen.scrolled_off.clear();  // shown now, or gone with the text screen
   con.changed = false;
 }
 

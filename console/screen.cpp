@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "console/graphics.h"
+#include "console/keyboard.h"
 #include "console/number_text.h"
 
 namespace travi {
@@ -23,6 +24,9 @@ int grid_rows(const Console& con) {
 Cell blank_cell(const Screen& screen) { return Cell{' ', screen.foreground, screen.background}; }
 
 void scroll_text_up(Screen& screen) {
+  ScreenRow& gone = screen.scrolled_off.emplace_back();
+  std::copy(screen.cells.begin(), screen.cells.begin() + SCREEN_COLUMNS, gone.begin());
+  if (screen.scrolled_off.size() > MAX_SCROLLED_ROWS) screen.scrolled_off.pop_front();
   std::copy(screen.cells.begin() + SCREEN_COLUMNS, screen.cells.end(), screen.cells.begin());
   std::fill(screen.cells.end() - SCREEN_COLUMNS, screen.cells.end(), blank_cell(screen));
 }
@@ -180,6 +184,20 @@ int read_cell(Console& con, int row, int column) {
   if (in_graphics(con)) return ' ';
   if (row < 1 || row > SCREEN_ROWS || column < 1 || column > SCREEN_COLUMNS) return ' ';
   return con.screen.at(row, column).code;
+}
+
+void hold_screen_report(Console& con) {
+  // A last line without its line end is not overwritten.
+  if (con.screen.cursor.column != 1 || con.screen.wrap_pending) write_text(con, "", true);
+  locate(con, SCREEN_ROWS, 1);
+  write_text(con, "premere un tasto per continuare", false);
+  wait_key(con);
+  if (in_graphics(con)) return;
+  // Read now, the report goes into the terminal's history whole instead
+  // of being wiped by the next screen: its rows scroll off the top.
+  std::fill(&con.screen.at(SCREEN_ROWS, 1), &con.screen.at(SCREEN_ROWS, 1) + SCREEN_COLUMNS, blank_cell(con.screen));
+  for (int row = 1; row < SCREEN_ROWS; ++row) scroll_text_up(con.screen);
+  con.changed = true;
 }
 
 }  // namespace travi

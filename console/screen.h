@@ -27,5 +27,9 @@ void write_number(Console& con, float value, bool line_end);
 void write_stream(Console& con, const std::string& bytes);
 // The character code shown at (row, column).
 int read_cell(Console& con, int row, int column);
+// After a report written to the screen ("CON"): row 25, below its last
+// line, shows "premere un tasto per continuare" until a key is pressed,
+// so that the next screen does not wipe the report before it is read.
+void hold_screen_report(Console& con);
 
 }  // namespace travi

@@ -25,9 +25,9 @@ void show_diagrams_or_notice(travi::Console& con, int graphics_mode, const SoilB
   }
   travi::write_text(con, "", true);
   travi::write_text(con, "Impossibile visualizzare i diagrammi", true);
-  // The title frame replaces it at once; shown here so that it reaches the
-  // terminal at all.
-  travi::present(con);
+  // The title frame would replace the notice (and a report on the screen
+  // above it) at once: both stay until a key.
+  travi::hold_screen_report(con);
 }
 
 // A beam that cannot be solved gets no report: the reason stays on the
@@ -60,6 +60,9 @@ void run_solution(travi::Console& con, int unit_system, int graphics_mode, std::
   if (refusal.empty()) {
     write_report_heading(con, data, solution, unit_system);
     write_results_table(con, data, solution, unit_system);
+    // The diagrams' mode switch clears the screen: a report shown there
+    // stays until a key first.
+    if (graphics_mode != 0 && travi::is_screen_channel(con, REPORT_CHANNEL)) travi::hold_screen_report(con);
     show_diagrams_or_notice(con, graphics_mode, data, solution);
   } else {
     refuse(con, refusal);

@@ -73,16 +73,15 @@ TEST(Solution, SolvesTheStoredBeamReportsAndDrawsThreeDiagrams) {
 TEST(Solution, WithoutGraphicsWritesTheNoticeOnTheScreen) {
   SolutionRun run;
   run.folder.add("example_beam.dat", "beam.dat");
-  run.solve("beam.dat", "out.txt", 2, 0);
+  run.solve("beam.dat", "out.txt", 2, 0, {'x'});
   EXPECT_EQ(run.folder.read("out.txt"), read_file(fixture_path("report_example_international.txt")));
-  EXPECT_EQ(run.row(1), "");
-  EXPECT_EQ(run.row(2), "Impossibile visualizzare i diagrammi");
   EXPECT_TRUE(run.platform.graphics_frames.empty());
   EXPECT_EQ(run.platform.keys_left(), 0u);
   EXPECT_TRUE(run.con.channels.open.empty());
-  // The title frame follows at once: the notice is shown before it.
+  // The title frame follows: the notice stays until a key.
   ASSERT_TRUE(run.platform.last_text.has_value());
   EXPECT_EQ(travi::test::cells_text(*run.platform.last_text, 2, 1, 36), "Impossibile visualizzare i diagrammi");
+  EXPECT_EQ(travi::test::cells_text(*run.platform.last_text, 25, 1, 31), "premere un tasto per continuare");
 }
 
 // A beam of no width would divide by zero: no report, the reason on the
@@ -109,6 +108,7 @@ TEST(Solution, NamesThatWillNotOpenAreAskedAgain) {
   run.platform.type("beam.dat \r");
   run.platform.type("beam.dat/x\r");
   run.platform.type("out.txt   \r");
+  run.platform.type(" ");  // past the notice that there are no diagrams
   run_solution(run.con, 1, 0, run.data_file_name);
   EXPECT_EQ(run.data_file_name, "beam.dat");
   EXPECT_EQ(run.folder.read("out.txt"), read_file(fixture_path("report_example_technical.txt")));
@@ -129,6 +129,7 @@ TEST(Solution, ADestinationThatIsTheDataFileIsRefused) {
   run.platform.type("beam.dat\r");
   run.platform.type("beam.dat\r");
   run.platform.type("out.txt \r");
+  run.platform.type(" ");  // past the notice that there are no diagrams
   run_solution(run.con, 1, 0, run.data_file_name);
   EXPECT_EQ(run.folder.read("beam.dat"), read_file(fixture_path("example_beam.dat")));
   EXPECT_EQ(run.folder.read("out.txt"), read_file(fixture_path("report_example_technical.txt")));

@@ -45,8 +45,9 @@ std::vector<Shown> screens() {
       {"page_3_geometry", key_script({SETTINGS, PAGE_1, PAGE_2, "5\r30\r50\r0\r0\r5\r30\r50\r0\r0"})},
       {"page_4_loads", key_script({SETTINGS, PAGE_1, PAGE_2, PAGE_3, "2\r2"})},
       {"page_5_moments", key_script({SETTINGS, PAGE_1, PAGE_2, PAGE_3, PAGE_4})},
-      {"repeat_question", key_script({SETTINGS, PAGE_1, PAGE_2, PAGE_3, PAGE_4, PAGE_5})},
-      {"end_of_run", key_script({SETTINGS, PAGE_1, PAGE_2, PAGE_3, PAGE_4, PAGE_5, "no\r"})},
+      {"results_on_screen", key_script({SETTINGS, PAGE_1, PAGE_2, PAGE_3, PAGE_4, PAGE_5})},
+      {"repeat_question", key_script({SETTINGS, PAGE_1, PAGE_2, PAGE_3, PAGE_4, PAGE_5, " "})},
+      {"end_of_run", key_script({SETTINGS, PAGE_1, PAGE_2, PAGE_3, PAGE_4, PAGE_5, " no\r"})},
   };
 }
 

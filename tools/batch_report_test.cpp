@@ -25,6 +25,7 @@ std::string interactive_report(const std::string& data_file, const std::string& 
   platform.push_key(KEY_ENTER);
   platform.type(destination);
   platform.push_key(KEY_ENTER);
+  platform.push_key(' ');  // the notice that there are no diagrams stays until a key
   std::string name;
   lorvante::run_solution(con, unit_system, 0, name);
   return platform.disk.content(destination);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 
 namespace travi {
 
@@ -26,8 +27,18 @@ struct Cursor {
   int last_line = 7;
 };
 
+using ScreenRow = std::array<Cell, SCREEN_COLUMNS>;
+
+// At most this many rows that left the top are kept until the screen is
+// shown; a terminal's own history rarely holds more.
+inline constexpr std::size_t MAX_SCROLLED_ROWS = 10000;
+
 struct Screen {
   std::array<Cell, SCREEN_ROWS * SCREEN_COLUMNS> cells{};
+  // Rows that scrolled off the top since the screen was last shown, the
+  // oldest first: a terminal shows them by scrolling, so that they go
+  // into its history instead of being lost.
+  std::deque<ScreenRow> scrolled_off;
   Cursor cursor;
   std::uint8_t foreground = 7;  // colours of the next write
   std::uint8_t background = 0;

@@ -37,26 +37,58 @@ void Renderer::invalidate() {
 
 std::string Renderer::render(const Screen& screen) {
   std::string out;
-  bool hidden_for_drawing = false;
+  if (shown_ && !screen.scrolled_off.empty()) scroll(out, screen);
   for (int row = 1; row <= SCREEN_ROWS; ++row) {
     for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
       if (shown_ && shown_->at(row, column) == screen.at(row, column)) continue;
-      if (!hidden_for_drawing && cursor_visible_.value_or(true)) {
-        // The cursor would flicker across the screen while cells are drawn.
-        out += "\x1b[?25l";
-        cursor_visible_ = false;
-      }
-      hidden_for_drawing = true;
-      draw_cell(out, screen, row, column);
+      hide_cursor_for_drawing(out);
+      draw_cell(out, screen.at(row, column), row, column);
     }
   }
   place_cursor(out, screen.cursor);
   shown_ = screen;
+  shown_->scrolled_off.clear();
   return out;
 }
 
-void Renderer::draw_cell(std::string& out, const Screen& screen, int row, int column) {
-  const Cell& cell = screen.at(row, column);
+// The terminal passes through what the screen passed through: the rows
+// that scrolled off and then the screen, each row entering at the bottom
+// after a line feed there has moved the others up.
+void Renderer::scroll(std::string& out, const Screen& screen) {
+  const auto& gone = screen.scrolled_off;
+  const auto row_of = [&](std::size_t k) -> const Cell* {
+    return k < gone.size() ? gone[k].data() : &screen.at(static_cast<int>(k - gone.size()) + 1, 1);
+  };
+  // The first screenful over what the terminal shows, changes only.
+  for (int row = 1; row <= SCREEN_ROWS; ++row) {
+    const Cell* cells = row_of(static_cast<std::size_t>(row - 1));
+    for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
+      if (shown_->at(row, column) == cells[column - 1]) continue;
+      hide_cursor_for_drawing(out);
+      draw_cell(out, cells[column - 1], row, column);
+    }
+  }
+  // Then one line feed and one whole bottom row for each row scrolled
+  // off: the new row's blanks are in whatever colours the terminal chose.
+  for (std::size_t k = SCREEN_ROWS; k < gone.size() + SCREEN_ROWS; ++k) {
+    hide_cursor_for_drawing(out);
+    move_to(out, SCREEN_ROWS, 1);
+    out += '\n';
+    const Cell* cells = row_of(k);
+    for (int column = 1; column <= SCREEN_COLUMNS; ++column) draw_cell(out, cells[column - 1], SCREEN_ROWS, column);
+  }
+  shown_->cells = screen.cells;  // the last screenful is the screen itself
+}
+
+void Renderer::hide_cursor_for_drawing(std::string& out) {
+  // The cursor would flicker across the screen while cells are drawn.
+  if (cursor_visible_.value_or(true)) {
+    out += "\x1b[?25l";
+    cursor_visible_ = false;
+  }
+}
+
+void Renderer::draw_cell(std::string& out, const Cell& cell, int row, int column) {
   move_to(out, row, column);
   const std::pair<int, int> colours{cell.foreground, cell.background};
   if (colours_ != colours) {

@@ -1,6 +1,8 @@
 // The text screen model as terminal output: writes only the cells that
 // changed since the last frame, with the fewest cursor moves and colour
-// changes it can, then places and shapes the cursor. Pure: it returns the
+// changes it can, then places and shapes the cursor. Rows that scrolled
+// off the top are scrolled off the terminal too (line feeds on the bottom
+// row), so that they stay in its history. Pure: it returns the
 // bytes and keeps what it believes the terminal shows.
 #pragma once
 
@@ -29,7 +31,9 @@ class Renderer {
     int row;
     int column;
   };
-  void draw_cell(std::string& out, const Screen& screen, int row, int column);
+  void scroll(std::string& out, const Screen& screen);
+  void hide_cursor_for_drawing(std::string& out);
+  void draw_cell(std::string& out, const Cell& cell, int row, int column);
   void move_to(std::string& out, int row, int column);
   void place_cursor(std::string& out, const Cursor& cursor);
 

@@ -6,7 +6,10 @@
 #include <memory>
 #include <random>
 
+#include "console/console.h"
 #include "console/model/cp437.h"
+#include "console/platform/headless.h"
+#include "console/screen.h"
 
 namespace travi {
 namespace {
@@ -23,6 +26,12 @@ class Emulator {
       if (prop == VTERM_PROP_CURSORVISIBLE) self->cursor_visible = value->boolean;
       if (prop == VTERM_PROP_CURSORSHAPE) self->cursor_shape = value->number;
       if (prop == VTERM_PROP_CURSORBLINK) self->cursor_blink = value->boolean;
+      return 1;
+    };
+    callbacks_.sb_pushline = [](int cols, const VTermScreenCell* cells, void* user) {
+      std::string line;
+      for (int i = 0; i < cols && cells[i].chars[0] != 0; ++i) line += static_cast<char>(cells[i].chars[0]);
+      static_cast<Emulator*>(user)->history.push_back(line.substr(0, line.find_last_not_of(' ') + 1));
       return 1;
     };
     vterm_screen_set_callbacks(screen_, &callbacks_, this);
@@ -42,6 +51,7 @@ class Emulator {
   }
 
   int bells = 0;
+  std::vector<std::string> history;  // rows scrolled off the top, trailing blanks cut
   bool cursor_visible = true;
   int cursor_shape = 0;
   bool cursor_blink = true;  // until a shape says otherwise
@@ -99,6 +109,31 @@ TEST(Renderer, FirstFrameShowsEveryCellAsItsGlyphWithoutControlEffects) {
   for (unsigned char c : bytes) {
     EXPECT_TRUE(c >= 0x20 || c == 0x1B) << "raw control byte " << int(c);
   }
+}
+
+// A report written to the screen: the rows that leave the top go into
+// the terminal's history, in order, and the screen ends as the model.
+TEST(Renderer, RowsScrolledOffTheModelScrollOffTheTerminal) {
+  HeadlessPlatform platform;
+  Console con(platform);
+  Emulator emulator;
+  Renderer renderer;
+  std::vector<std::string> lines;
+  const auto write_lines = [&](int first, int last) {
+    for (int i = first; i <= last; ++i) {
+      lines.push_back("line " + std::to_string(i));
+      write_stream(con, lines.back() + "\r\n");
+    }
+    emulator.play(renderer.render(con.screen));
+    con.screen.scrolled_off.clear();  // shown, as present() does
+    ASSERT_NO_FATAL_FAILURE(expect_shows(emulator, con.screen));
+  };
+  write_lines(1, 10);  // no scroll yet
+  EXPECT_TRUE(emulator.history.empty());
+  write_lines(11, 30);  // 6 rows scroll off
+  write_lines(31, 100);  // more than a screenful at once
+  // 100 lines and the empty row the cursor stands on: 76 left the top.
+  EXPECT_EQ(emulator.history, std::vector<std::string>(lines.begin(), lines.begin() + 76));
 }
 
 TEST(Renderer, UnchangedFrameWritesNothingAndOneChangedCellOnlyThatCell) {

@@ -598,8 +598,13 @@ void TmuxSession::send_keys(const std::vector<std::string>& tmux_keys) {
   tmux(args);
 }
 
-std::vector<std::string> TmuxSession::capture() const {
-  const std::string text = tmux({"capture-pane", "-p", "-N", "-t", "0"});
+std::vector<std::string> TmuxSession::capture() const { return split_lines(tmux({"capture-pane", "-p", "-N", "-t", "0"})); }
+
+std::vector<std::string> TmuxSession::history() const {
+  return split_lines(tmux({"capture-pane", "-p", "-N", "-S", "-", "-t", "0"}));
+}
+
+std::vector<std::string> TmuxSession::split_lines(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < text.size()) {

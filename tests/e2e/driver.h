@@ -155,6 +155,8 @@ class TmuxSession {
 
   void send_keys(const std::vector<std::string>& tmux_keys);  // "4", "Enter", "F9"
   std::vector<std::string> capture() const;  // 25 lines, trailing blanks kept
+  std::vector<std::string> history() const;  // every line scrolled off, then the 25
+  const std::filesystem::path& work_dir() const { return work_dir_; }
   std::string pane_title() const;
   bool wait_for_text(const std::string& text, double timeout = 5);
   // The program's exit code once it has ended.
@@ -162,6 +164,7 @@ class TmuxSession {
 
  private:
   std::string tmux(const std::vector<std::string>& args) const;
+  static std::vector<std::string> split_lines(const std::string& text);
 
   std::string socket_;
   std::filesystem::path work_dir_;

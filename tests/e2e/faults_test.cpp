@@ -174,6 +174,9 @@ TEST_P(PrinterFaults, AreSaidAtOpenOrEndTheRun) {
     if (c.found_at_open) {
       ASSERT_TRUE(shows(lorvante, c.message, 25));
     } else {
+      // A command that starts takes the report; its failure shows on
+      // closing, after the notice that stays until a key.
+      past_held_screen(lorvante);
       expect_error_end(lorvante, c.fault);
     }
     EXPECT_EQ(listing(folder.path), std::vector<std::string>{"beam.dat"});
@@ -251,6 +254,7 @@ TEST(Faults, CtrlCEndsTheWaitForAPrinterThatTakesNothing) {
     Session lorvante("lorvante", with_stuck_printer_command(folder));
     lorvante_solve(lorvante, "beam.dat", "PRN");
     ASSERT_TRUE(shows(lorvante, "Impossibile visualizzare i diagrammi"));
+    past_held_screen(lorvante);  // then the report channel closes
     const pid_t command = stuck_printer_command(lorvante, folder);
     ASSERT_GT(command, 0);
     lorvante.press("CtrlC");
@@ -317,6 +321,7 @@ TEST(Faults, ADataFileRemovedAfterItsNameWasGiven) {
     lorvante.settle();
     fs::remove(folder.path / "beam.dat");
     lorvante.press("Enter");
+    past_held_screen(lorvante);
     ASSERT_TRUE(shows(lorvante, bottom_prompt, 24, 10));
     EXPECT_EQ(listing(folder.path), std::vector<std::string>{"report.txt"});
     EXPECT_FALSE(read_file(folder.path / "report.txt").empty());
@@ -355,6 +360,7 @@ TEST(Faults, AReportOverTheDataFileIsRefusedUnderAnyName) {
     lorvante.type("report.txt");
     lorvante.press("Enter");
     ASSERT_TRUE(lorvante.wait_until([&] { return fs::exists(folder.path / "report.txt"); }, 15));
+    past_held_screen(lorvante);
     ASSERT_TRUE(shows(lorvante, bottom_prompt, 24, 15));
     EXPECT_EQ(read_file(folder.path / "beam.dat"), lorvante_beam());
     EXPECT_FALSE(read_file(folder.path / "report.txt").empty());
@@ -596,6 +602,7 @@ TEST(Resize, MirdascoDiagram) {
   mirdasco.press("PgDn");
   const std::size_t before = mirdasco.output().size();
   mirdasco_pages_through(mirdasco);
+  past_held_screen(mirdasco);
   ASSERT_TRUE(picture_shown(mirdasco, before));
   expect_screen_comes_back(mirdasco, 20, 60);
   ASSERT_TRUE(shows(mirdasco, "Vuoi ripetere il calcolo (SI O NO) ", 1, 15));
@@ -673,6 +680,7 @@ TEST_P(EndingSignals, MirdascoWhileEditingAndDuringADiagram) {
     mirdasco.press("PgDn");
     const std::size_t before = mirdasco.output().size();
     mirdasco_pages_through(mirdasco);
+    past_held_screen(mirdasco);
     // The first diagram: its picture is on the screen for its pause.
     ASSERT_TRUE(picture_shown(mirdasco, before));
     mirdasco.signal(sig);

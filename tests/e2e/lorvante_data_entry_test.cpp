@@ -81,6 +81,9 @@ TEST(LorvanteDataEntry, ExampleBeamTypedOverTheFivePagesIsStoredAndOffered) {
   ASSERT_TRUE(lorvante.wait_for_text("CON=schermo, PRN=stampante, oppure nome di un file", 5, 14));
   lorvante.type("report.txt");
   lorvante.press("Enter");
+  // No graphics here: the notice saying so stays until a key.
+  ASSERT_TRUE(lorvante.wait_for_text("premere un tasto per continuare", 10, 25)) << lorvante.screen_text();
+  lorvante.press("Enter");
   ASSERT_TRUE(lorvante.wait_for_text(bottom_prompt, 5, 24)) << lorvante.screen_text();
   EXPECT_FALSE(read_file(lorvante.work_dir() / "report.txt").empty());
   lorvante.type("4");

@@ -76,8 +76,12 @@ TEST(LorvanteSolution, WithoutGraphicsTheReportGoesToTheFileAndTheNoticeToTheScr
   ask_for_the_solution(lorvante);
   ASSERT_TRUE(lorvante.wait_until([&] { return words_written(lorvante.output(), no_diagrams) != std::string::npos; }))
       << lorvante.screen_text();
-  // The title frame comes back after the notice.
+  // The notice stays until a key; then the title frame comes back.
   const std::size_t notice_at = words_written(lorvante.output(), no_diagrams);
+  ASSERT_TRUE(lorvante.wait_for_text("premere un tasto per continuare", 5, 25)) << lorvante.screen_text();
+  lorvante.pump(0.3);
+  EXPECT_TRUE(lorvante.wait_for_text(no_diagrams, 1)) << lorvante.screen_text();
+  lorvante.press("Enter");
   ASSERT_TRUE(lorvante.wait_until(
       [&] { return words_written(lorvante.output(), "ELENCO DEI PROGRAMMI", notice_at) != std::string::npos; }));
   ASSERT_TRUE(lorvante.wait_for_text(bottom_prompt, 5, 24));

@@ -67,6 +67,13 @@ TEST(Mirdasco, OneSpanEnteredStoredReportedAndEnded) {
   EXPECT_EQ(mirdasco.text_at(1, 33, 13), "C A R I C H I");  // page 4 stays beside it
   mirdasco.press("PgDn");
 
+  // The results on the screen stay there, their last lines above the
+  // prompt, until a key.
+  ASSERT_TRUE(mirdasco.wait_for_text("premere un tasto per continuare", 10, 25)) << mirdasco.screen_text();
+  EXPECT_TRUE(mirdasco.wait_for_text("taglio", 1, 23)) << mirdasco.screen_text();
+  mirdasco.pump(0.3);
+  EXPECT_TRUE(mirdasco.wait_for_text("premere un tasto per continuare", 1, 25)) << mirdasco.screen_text();
+  mirdasco.press("Enter");
   ASSERT_TRUE(mirdasco.wait_for_text("Vuoi ripetere il calcolo (SI O NO) ", 10, 1)) << mirdasco.screen_text();
   answer(mirdasco, "NO");
   ASSERT_TRUE(mirdasco.wait_for_text("FINE ELABORAZIONE", 5, 1)) << mirdasco.screen_text();

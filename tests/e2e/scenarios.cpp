@@ -102,6 +102,11 @@ void lorvante_names(Session& lorvante, const std::string& data, const std::strin
   lorvante.type(report);
 }
 
+void past_held_screen(Session& session) {
+  ASSERT_TRUE(shows(session, "premere un tasto per continuare", 25, 10));
+  session.press("Enter");
+}
+
 void lorvante_solve(Session& lorvante, const std::string& data, const std::string& report) {
   lorvante_names(lorvante, data, report);
   lorvante.press("Enter");

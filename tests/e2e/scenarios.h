@@ -48,6 +48,9 @@ void expect_error_end(Session& session, const std::string& fault);
 void expect_signal_end(Session& session, int sig);
 
 ::testing::AssertionResult shows(Session& session, const std::string& text, int row = 0, double timeout = 5);
+// A report on the screen, or the notice that there are no diagrams, stays
+// until a key: waits for the prompt on row 25 and presses Enter.
+void past_held_screen(Session& session);
 // A graphics frame, drawn in braille cells, written after byte `from`.
 ::testing::AssertionResult picture_shown(Session& session, std::size_t from, double timeout = 10);
 
