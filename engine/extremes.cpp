@@ -20,7 +20,7 @@ constexpr int max_degree = 47;
 // xc (fewer powers than about an end for the same precision): with
 // mu = 4 (beta h)^4 and tau = (x - xc) / h from -1 to 1,
 //   w = sum over j < 5 of e_j psi_j(tau),  psi_j = sum over i of (-mu)^i tau^(4i+j) / (4i+j)!,
-// cut where the terms fall below rounding (degree 4 without foundation).
+// cut where the terms fall below rounding.
 // d[m] holds the coefficients of h^m w^(m) for m = 0 to 5.
 struct Stretch {
   double xc, h, EI;
@@ -146,13 +146,12 @@ void consider(SpanExtremes& x, const Stretch& st, double tau) {
 
 // On a foundation the derivatives go round in a ring (g_3' = -mu g_0), so
 // the zeros of each level are found from those of the next one as known so
-// far, and the round is repeated until it finds no more: without foundation
-// g_3 is the constant q h^4 / EI and one round is exact.
+// far, and the round is repeated until it finds no more.
 // A level whose function cannot vanish on the stretch needs no search, nor
 // the zeros of its derivative.
-void search(SpanExtremes& x, const Stretch& st, bool foundation) {
+void search(SpanExtremes& x, const Stretch& st) {
   const bool free0 = st.zero_free(1), free1 = st.zero_free(2), free2 = st.zero_free(3);
-  const bool free3 = !foundation || st.zero_free(4);
+  const bool free3 = st.zero_free(4);
   const Points none{};
   Points z0, z1, z2, z3;
   for (int round = 0; round < 6; ++round) {
@@ -170,6 +169,97 @@ void search(SpanExtremes& x, const Stretch& st, bool foundation) {
   for (int k = 0; k < z2.n; ++k) consider(x, st, z2.v[k]);
   for (int k = 0; k < z3.n; ++k) consider(x, st, z3.v[k]);
   for (int k = 0; k < z0.n; ++k) consider(x, st, z0.v[k]);
+}
+
+// ---- a piece without foundation, in closed form
+//
+// Between load points the load q is constant, so with t = x - xc from the
+// state at the middle xc:
+//   V = V0 - q t,  M = M0 + V0 t - q t^2 / 2,
+//   EI theta = EI theta0 - M0 t - V0 t^2 / 2 + q t^3 / 6,
+// (w one power higher): the moment is extreme where V = 0, t = V0 / q, the
+// shear at the ends, and the deflection where the cubic theta vanishes,
+// between the zeros of its derivative -M / EI (a quadratic), found by
+// safeguarded Newton steps. No series and no stretches.
+struct Cubic {
+  double xc, h, EI;
+  double w, theta, M, V, q;
+
+  double M_at(double t) const { return M + t * (V - q * t / 2); }
+  double V_at(double t) const { return V - q * t; }
+  // EI theta, whose derivative is -M.
+  double EI_theta_at(double t) const { return EI * theta - t * (M + t * (V / 2 - q * t / 6)); }
+  double w_at(double t) const { return w + t * (theta - t * (M / 2 + t * (V / 6 - q * t / 24)) / EI); }
+};
+
+void consider(SpanExtremes& x, const Cubic& c, double t) {
+  const double at = c.xc + t;
+  const double M = c.M_at(t), V = c.V_at(t), w = c.w_at(t);
+  if (M > x.M_max.value) x.M_max = {at, M};
+  if (M < x.M_min.value) x.M_min = {at, M};
+  if (V > x.V_max.value) x.V_max = {at, V};
+  if (V < x.V_min.value) x.V_min = {at, V};
+  if (std::fabs(w) > std::fabs(x.w_max.value)) x.w_max = {at, w};
+}
+
+// The zeros of M in (-h, h), ascending: at most two.
+Points moment_zeros(const Cubic& c) {
+  Points out;
+  const double a = -c.q / 2, b = c.V, k = c.M;
+  double r[2];
+  int n = 0;
+  if (a == 0) {
+    if (b != 0) r[n++] = -k / b;
+  } else {
+    const double disc = b * b - 4 * a * k;
+    if (disc >= 0) {
+      // The root of the larger size first, free of cancellation, then the other from the product.
+      const double big = -(b + std::copysign(std::sqrt(disc), b)) / 2;
+      if (big != 0) r[n++] = big / a, r[n++] = k / big;
+      else r[n++] = 0;
+    }
+  }
+  if (n == 2 && r[1] < r[0]) std::swap(r[0], r[1]);
+  for (int i = 0; i < n; ++i)
+    if (r[i] > -c.h && r[i] < c.h) out.add(r[i]);
+  return out;
+}
+
+// Newton's steps on EI theta inside the bracket [lo, hi] where it changes sign.
+double theta_zero(const Cubic& c, double lo, double hi, double f_lo, double f_hi) {
+  double t = lo + (hi - lo) * f_lo / (f_lo - f_hi);
+  if (!(t > lo && t < hi)) t = (lo + hi) / 2;
+  const double small = 1e-9 * c.h, tiny = 1e-15 * c.h;
+  for (int iteration = 0; iteration < 200; ++iteration) {
+    const double f = c.EI_theta_at(t);
+    if (f == 0) return t;
+    ((f < 0) == (f_lo < 0) ? lo : hi) = t;
+    double next = t + f / c.M_at(t);  // the slope is -M
+    if (!(next > lo && next < hi)) next = (lo + hi) / 2;
+    if (std::fabs(next - t) <= small || hi - lo <= tiny) return next;
+    t = next;
+  }
+  return t;
+}
+
+void search_without_foundation(SpanExtremes& x, const SpanSolution& s, const SpanTerm* terms, double xc, double h) {
+  const SpanValues v = span_values(s, terms, xc, Side::right);
+  const Cubic c{xc, h, s.EI, v.w, v.theta, v.M, v.V, load_intensity(s, terms, xc, Side::right)};
+  consider(x, c, -h);
+  consider(x, c, h);
+  if (c.q != 0) {
+    const double t = c.V / c.q;
+    if (t > -h && t < h) consider(x, c, t);
+  }
+  const Points turns = moment_zeros(c);
+  double a = -h, fa = c.EI_theta_at(-h);
+  for (int k = 0; k <= turns.n; ++k) {
+    const double b = k < turns.n ? turns.v[k] : h;
+    const double fb = c.EI_theta_at(b);
+    if (fb == 0 && b < h) consider(x, c, b);
+    else if (fa != 0 && fb != 0 && (fa < 0) != (fb < 0)) consider(x, c, theta_zero(c, a, b, fa, fb));
+    a = b, fa = fb;
+  }
 }
 
 }  // namespace
@@ -196,11 +286,15 @@ SpanExtremes span_extremes(const SpanSolution& s, const SpanTerm* terms) {
   for (int p = 0; p + 1 < count; ++p) {
     const double a = b[p], length = b[p + 1] - a;
     if (!(length > 0)) continue;
-    const int stretches = foundation ? std::max(1, static_cast<int>(std::ceil(s.beta * length / stretch_length))) : 1;
+    if (!foundation) {
+      search_without_foundation(x, s, terms, (a + b[p + 1]) / 2, length / 2);
+      continue;
+    }
+    const int stretches = std::max(1, static_cast<int>(std::ceil(s.beta * length / stretch_length)));
     for (int k = 0; k < stretches; ++k) {
       const double x0 = a + length * k / stretches;
       const double x1 = k + 1 == stretches ? b[p + 1] : a + length * (k + 1) / stretches;
-      search(x, stretch(s, terms, (x0 + x1) / 2, (x1 - x0) / 2), foundation);
+      search(x, stretch(s, terms, (x0 + x1) / 2, (x1 - x0) / 2));
     }
   }
   return x;

@@ -2,9 +2,11 @@
 // The largest and smallest moment and shear of a span and its largest
 // deflection, where they are: at the span's ends and load points (both
 // sides), where V = 0 (moment), where dV/dx = 0 (shear, on a foundation) and
-// where theta = 0 (deflection). Each zero is found by safeguarded Newton
-// steps on the solution's Taylor polynomial about the middle of a short
-// stretch, taken from the closed form there and cut at rounding, so the
+// where theta = 0 (deflection). Without foundation the solution between
+// load points is a polynomial (M of degree 2), taken from the closed form
+// at the piece's middle; on a foundation it is the Taylor polynomial about
+// the middle of a short stretch, cut at rounding. Each zero is found in
+// closed form or by safeguarded Newton steps on those polynomials, so the
 // abscissae and values are exact to rounding, not sampled.
 
 #include "engine/engine.h"
