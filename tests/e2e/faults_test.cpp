@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/driver.h"
@@ -467,6 +468,34 @@ TEST(Faults, NoFileThatIsNotADataFileIsWaitedForOrReadWithoutEnd) {
     ASSERT_TRUE(status) << "still running: " << c.report;
     EXPECT_EQ(status->code, 1) << c.report;
     EXPECT_NE(solve.output().find("lorvante_solve: error: " + c.report), std::string::npos) << solve.output();
+  }
+}
+
+// A FIFO named as the data file or as the report, at LORVANTE's solution
+// prompt: refused at once in the program's words, never waited for.
+TEST(Faults, AFifoNamedAsAFileIsRefusedAtOnce) {
+  Folder folder;
+  write_file(folder.path / "beam.dat", lorvante_beam());
+  ASSERT_EQ(::mkfifo((folder.path / "fifo").c_str(), 0600), 0);
+  // The message lives on the bottom row for a moment: its words are looked
+  // for in the output, each close behind the one before (the renderer
+  // skips the blanks that were there already).
+  const auto said = [](const std::string& out) {
+    std::size_t at = 0;
+    for (const char* word : {"Impossibile", "aprire", "fifo:", "non", "\u00e8", "un", "file", "normale"}) {
+      const std::size_t next = out.find(word, at);
+      if (next == std::string::npos || (at > 0 && next - at > 16)) return false;
+      at = next + std::string(word).size();
+    }
+    return true;
+  };
+  for (const auto& [data, report] : {std::pair{"fifo", "report.txt"}, std::pair{"beam.dat", "fifo"}}) {
+    Session lorvante("lorvante", folder.launch());
+    ASSERT_TRUE(shows(lorvante, bottom_prompt, 24, 10));
+    lorvante.type("3");
+    ASSERT_TRUE(shows(lorvante, "Nome del file che contiene i dati", 10));
+    lorvante.type(std::string(data) + "\r" + report + "\r");
+    EXPECT_TRUE(lorvante.wait_until([&] { return said(lorvante.output()); })) << data << " " << report;
   }
 }
 
