@@ -57,7 +57,7 @@ void take_events(travi::KeyDecoder& decoder, travi::TerminalCapabilities& caps) 
       FUZZ_CHECK(within(caps.cell, travi::max_cell_pixels), "a cell is one a terminal can have");
       FUZZ_CHECK(within(caps.text_area, travi::max_area_pixels), "a text area is one a terminal can have");
       FUZZ_CHECK(within(caps.sixel_limit, travi::max_area_pixels), "a sixel limit is one a terminal can have");
-      const travi::PixelSize picture = travi::sixel_picture_size(caps, 24, 80, 25);
+      const travi::PixelSize picture = travi::sixel_picture_size(caps, travi::WindowSize{}, 80, 24);
       FUZZ_CHECK(picture.width <= 80 * travi::max_cell_pixels.width &&
                      picture.height <= 24 * travi::max_cell_pixels.height,
                  "a picture fits the largest cells");

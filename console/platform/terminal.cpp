@@ -33,6 +33,9 @@ constexpr const char* device_attributes_query = "\x1b[c";
 constexpr std::size_t max_queued_keys = 65536;
 
 constexpr const char* clear_all = "\x1b[0m\x1b[H\x1b[2J";
+// Under a picture: the frame's background (black) wherever the picture
+// leaves cells uncovered, never the terminal's own colour.
+constexpr const char* clear_for_picture = "\x1b[0;40m\x1b[H\x1b[2J\x1b[0m";
 
 double monotonic_now() {
   timespec ts{};
@@ -152,7 +155,7 @@ void RealTerminal::show_text(const Screen& screen) {
 void RealTerminal::show_graphics(const Framebuffer& frame) {
   if (size().columns < SCREEN_COLUMNS || size().rows < SCREEN_ROWS) wait_until_large_enough();
   std::string out;
-  if (!showing_graphics_) out = std::string("\x1b[?25l") + clear_all;
+  if (!showing_graphics_) out = std::string("\x1b[?25l") + clear_for_picture;
   showing_graphics_ = true;
   renderer_.invalidate();
   last_frame_ = frame;
@@ -164,9 +167,11 @@ void RealTerminal::show_graphics(const Framebuffer& frame) {
 std::string RealTerminal::picture_bytes(const Framebuffer& frame) const {
   const Size now = size();
   if (caps_.sixel) {
-    // One row fewer than the screen: a picture touching the bottom row
-    // would scroll the terminal when the cursor moves below it.
-    const PixelSize pixels = sixel_picture_size(caps_, SCREEN_ROWS - 1, now.columns, now.rows);
+    // The whole width and one row fewer than the screen: a picture
+    // touching the bottom row would scroll the terminal when the cursor
+    // moves below it. The cells it leaves are in the frame's background
+    // (the screen was cleared in black).
+    const PixelSize pixels = sixel_picture_size(caps_, now, SCREEN_COLUMNS, SCREEN_ROWS - 1);
     return "\x1b[H" + encode_sixel(frame, pixels.width, pixels.height);
   }
   // Braille cells cover the whole text grid, so that the text over the
@@ -350,8 +355,8 @@ void RealTerminal::wait_until_large_enough() {
 }
 
 void RealTerminal::redraw() {
-  std::string out = clear_all;
   renderer_.invalidate();
+  std::string out = showing_graphics_ && last_frame_ ? clear_for_picture : clear_all;
   if (showing_graphics_ && last_frame_) {
     out += "\x1b[?25l" + picture_bytes(*last_frame_);
   } else if (last_text_) {
@@ -365,7 +370,7 @@ RealTerminal::Size RealTerminal::size() const {
   winsize ws{};
   const int fd = out_tty_ ? out_fd_ : in_fd_;
   if ((out_tty_ || in_tty_) && ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
-    return Size{ws.ws_col, ws.ws_row};
+    return Size{ws.ws_col, ws.ws_row, ws.ws_xpixel, ws.ws_ypixel};
   }
   return Size{};  // not a terminal: nothing to fit
 }

@@ -42,10 +42,7 @@ class RealTerminal : public Platform {
   void restore() override;
 
  private:
-  struct Size {
-    int columns = 80;
-    int rows = 25;
-  };
+  using Size = WindowSize;
 
   // What the signal handlers reported through the pipe.
   struct Notices {

@@ -26,11 +26,6 @@ std::optional<PixelSize> size_from(const std::vector<int>& params, std::size_t h
   return PixelSize{std::min(width, most.width), std::min(height, most.height)};
 }
 
-PixelSize fit_four_by_three(PixelSize box) {
-  int width = std::min(box.width, box.height * 4 / 3);
-  return PixelSize{width, width * 3 / 4};
-}
-
 }  // namespace
 
 void TerminalCapabilities::take(const TerminalReply& reply) {
@@ -61,19 +56,30 @@ void TerminalCapabilities::take(const TerminalReply& reply) {
   }
 }
 
-PixelSize sixel_picture_size(const TerminalCapabilities& caps, int rows, int columns_now, int rows_now) {
-  PixelSize cell{default_cell_width, default_cell_height};
-  if (caps.cell) {
-    cell = *caps.cell;
-  } else if (caps.text_area && columns_now > 0 && rows_now > 0) {
-    cell = PixelSize{std::min(caps.text_area->width / columns_now, max_cell_pixels.width),
-                     std::min(caps.text_area->height / rows_now, max_cell_pixels.height)};
-    if (cell.width <= 0 || cell.height <= 0) cell = PixelSize{default_cell_width, default_cell_height};
-  }
-  PixelSize size = fit_four_by_three(PixelSize{80 * cell.width, rows * cell.height});
-  if (caps.sixel_limit) {
-    size = fit_four_by_three(PixelSize{std::min(size.width, caps.sixel_limit->width),
-                                       std::min(size.height, caps.sixel_limit->height)});
+PixelSize cell_pixels(const TerminalCapabilities& caps, const WindowSize& window) {
+  const auto per_cell = [&](PixelSize area) -> std::optional<PixelSize> {
+    if (window.columns <= 0 || window.rows <= 0) return std::nullopt;
+    const PixelSize cell{area.width / window.columns, area.height / window.rows};
+    if (cell.width <= 0 || cell.height <= 0) return std::nullopt;
+    return cell;
+  };
+  std::optional<PixelSize> cell = per_cell(PixelSize{window.pixel_width, window.pixel_height});
+  if (!cell) cell = caps.cell;
+  if (!cell && caps.text_area) cell = per_cell(*caps.text_area);
+  if (!cell && caps.sixel_limit) cell = per_cell(*caps.sixel_limit);
+  if (!cell) cell = PixelSize{default_cell_width, default_cell_height};
+  return PixelSize{std::min(cell->width, max_cell_pixels.width), std::min(cell->height, max_cell_pixels.height)};
+}
+
+PixelSize sixel_picture_size(const TerminalCapabilities& caps, const WindowSize& window, int columns, int rows) {
+  const PixelSize cell = cell_pixels(caps, window);
+  PixelSize size{columns * cell.width, rows * cell.height};
+  if (caps.sixel_limit && (size.width > caps.sixel_limit->width || size.height > caps.sixel_limit->height)) {
+    // Letterboxed: the shape is kept, the rest of the area stays in the
+    // frame's background.
+    const double scale = std::min(static_cast<double>(caps.sixel_limit->width) / size.width,
+                                  static_cast<double>(caps.sixel_limit->height) / size.height);
+    size = PixelSize{std::max(1, static_cast<int>(size.width * scale)), std::max(1, static_cast<int>(size.height * scale))};
   }
   return size;
 }

@@ -35,11 +35,25 @@ struct TerminalCapabilities {
   void take(const TerminalReply& reply);
 };
 
-// The size of a sixel picture: the 4:3 shape of a PC display, as large as
-// fits in 80 columns by `rows` rows of the terminal's cells and within the
-// terminal's sixel limit. `columns_now`/`rows_now` is the terminal's size,
-// used to derive the cell when only the text area was reported.
-PixelSize sixel_picture_size(const TerminalCapabilities& caps, int rows, int columns_now, int rows_now);
+// The terminal's size now, from TIOCGWINSZ: cells, and pixels where the
+// terminal fills those fields (0 where it does not).
+struct WindowSize {
+  int columns = 80;
+  int rows = 25;
+  int pixel_width = 0;
+  int pixel_height = 0;
+};
+
+// The pixel size of one cell, from the first source that knows it: the
+// window's pixel fields, the cell-size reply (CSI 16 t), the text-area
+// reply (CSI 14 t) divided by the cells, the sixel geometry divided by
+// the cells; else 8 x 16. Never above max_cell_pixels.
+PixelSize cell_pixels(const TerminalCapabilities& caps, const WindowSize& window);
+
+// The size of a sixel picture covering `columns` x `rows` of the
+// terminal's cells, so that the text written over the drawing stands at
+// its cells; shrunk, keeping that shape, to the terminal's sixel limit.
+PixelSize sixel_picture_size(const TerminalCapabilities& caps, const WindowSize& window, int columns, int rows);
 
 // Whether the kitty graphics query (an APC string) may be sent: not inside
 // tmux or screen, which take an APC string for the window title. `term`,

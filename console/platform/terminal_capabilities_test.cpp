@@ -41,10 +41,12 @@ TEST(TerminalCapabilities, SizesBeyondAnyTerminalAreCut) {
   EXPECT_EQ(caps.cell, max_cell_pixels);
   EXPECT_EQ(caps.text_area, (PixelSize{3000, 16384}));
   EXPECT_EQ(caps.sixel_limit, max_area_pixels);
-  EXPECT_EQ(sixel_picture_size(caps, 24, 80, 25), (PixelSize{4096, 3072}));
+  EXPECT_EQ(sixel_picture_size(caps, WindowSize{}, 80, 24), (PixelSize{5120, 3072}));
   TerminalCapabilities area_only;
   area_only.text_area = max_area_pixels;
-  EXPECT_EQ(sixel_picture_size(area_only, 24, 80, 25), (PixelSize{4096, 3072}));
+  EXPECT_EQ(sixel_picture_size(area_only, WindowSize{}, 80, 24), (PixelSize{5120, 3072}));
+  // Pixel fields out of bounds are cut the same way.
+  EXPECT_EQ(cell_pixels(TerminalCapabilities{}, WindowSize{80, 25, 60000, 60000}), max_cell_pixels);
 }
 
 TEST(TerminalCapabilities, GraphicsStringQueryNotInsideMultiplexers) {
@@ -69,16 +71,41 @@ TEST(TerminalCapabilities, GraphicsStringQueryNotInsideMultiplexers) {
   }
 }
 
-TEST(TerminalCapabilities, SixelPictureKeepsFourByThreeWithinCellsAndLimit) {
+TEST(TerminalCapabilities, CellSizeFromTheFirstSourceThatKnowsIt) {
+  struct Case {
+    const char* what;
+    WindowSize window;
+    std::optional<PixelSize> cell, text_area, sixel_limit;
+    PixelSize expected;
+  };
+  const Case cases[] = {
+      {"window pixel fields first", {80, 25, 960, 575}, PixelSize{10, 20}, PixelSize{800, 500}, std::nullopt, {12, 23}},
+      {"then the cell reply", {80, 25, 0, 0}, PixelSize{10, 20}, PixelSize{800, 750}, std::nullopt, {10, 20}},
+      {"then the text area over the cells", {120, 40, 0, 0}, std::nullopt, PixelSize{1200, 800}, std::nullopt, {10, 20}},
+      {"then the sixel geometry over the cells", {80, 25, 0, 0}, std::nullopt, std::nullopt, PixelSize{720, 400},
+       {9, 16}},
+      {"else 8 x 16", {80, 25, 0, 0}, std::nullopt, std::nullopt, std::nullopt, {8, 16}},
+      {"half-filled pixel fields are no answer", {80, 25, 960, 0}, PixelSize{10, 20}, std::nullopt, std::nullopt,
+       {10, 20}},
+  };
+  for (const Case& c : cases) {
+    TerminalCapabilities caps;
+    caps.cell = c.cell;
+    caps.text_area = c.text_area;
+    caps.sixel_limit = c.sixel_limit;
+    EXPECT_EQ(cell_pixels(caps, c.window), c.expected) << c.what;
+  }
+}
+
+TEST(TerminalCapabilities, SixelPictureCoversTheCellsWithinTheLimit) {
   TerminalCapabilities caps;
-  EXPECT_EQ(sixel_picture_size(caps, 24, 80, 25), (PixelSize{512, 384}));  // 8x16 cells assumed
-  caps.cell = PixelSize{10, 20};
-  EXPECT_EQ(sixel_picture_size(caps, 24, 80, 25), (PixelSize{640, 480}));
-  caps.sixel_limit = PixelSize{400, 1000};
-  EXPECT_EQ(sixel_picture_size(caps, 24, 80, 25), (PixelSize{400, 300}));
-  TerminalCapabilities area_only;
-  area_only.text_area = PixelSize{1200, 800};  // a 120x40 terminal of 10x20 cells
-  EXPECT_EQ(sixel_picture_size(area_only, 24, 120, 40), (PixelSize{640, 480}));
+  const WindowSize xterm{80, 25, 960, 575};  // a stock xterm: 12 x 23 cells
+  EXPECT_EQ(sixel_picture_size(caps, xterm, 80, 24), (PixelSize{960, 552}));
+  EXPECT_EQ(sixel_picture_size(caps, WindowSize{}, 80, 24), (PixelSize{640, 384}));  // 8x16 cells assumed
+  caps.sixel_limit = PixelSize{480, 1000};  // letterboxed: the shape kept
+  EXPECT_EQ(sixel_picture_size(caps, xterm, 80, 24), (PixelSize{480, 276}));
+  // A resized window: the same cells, more of them.
+  EXPECT_EQ(sixel_picture_size(TerminalCapabilities{}, WindowSize{100, 30, 1200, 690}, 80, 24), (PixelSize{960, 552}));
 }
 
 TEST(TerminalCapabilities, AcceptedDisplayModes) {

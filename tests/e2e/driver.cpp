@@ -260,6 +260,8 @@ Session::Session(const std::string& program, Launch launch) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(launch.rows);
   size.ws_col = static_cast<unsigned short>(launch.columns);
+  size.ws_xpixel = static_cast<unsigned short>(launch.pixel_width);
+  size.ws_ypixel = static_cast<unsigned short>(launch.pixel_height);
   int job_report[2] = {-1, -1}, foreground[2] = {-1, -1};
   if (launch.as_job && (pipe2(job_report, O_CLOEXEC) != 0 || pipe2(foreground, O_CLOEXEC) != 0))
     throw std::runtime_error("pipe");

@@ -27,6 +27,10 @@ struct Launch {
   std::vector<std::pair<std::string, std::string>> env;
   int rows = 25;
   int columns = 80;
+  // The window's size in pixels as TIOCGWINSZ reports it (0: not filled
+  // in, as by terminals that do not know it).
+  int pixel_width = 0;
+  int pixel_height = 0;
   // Working folder; empty: a fresh temporary folder, removed afterwards.
   std::filesystem::path work_dir;
   // Replies of a terminal other than the emulator: when the program writes

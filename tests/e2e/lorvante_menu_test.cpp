@@ -238,11 +238,11 @@ TEST(LorvanteMenu, OpeningPictureAsSixelOnATerminalThatHasIt) {
   launch.answers = {{"\x1b[16t", "\x1b[6;20;10t"}, {"\x1b[c", "\x1b[?62;4;22c"}};
   Session lorvante("lorvante", launch);
   ASSERT_TRUE(lorvante.wait_until([&] { return lorvante.output().find("\x1bP") != std::string::npos; }, 3));
-  // At the top left, 4:3 and as large as 80 columns by 24 rows allow.
+  // At the top left, over 80 columns by 24 rows.
   const std::string& out = lorvante.output();
   const std::size_t picture = out.find("\x1bP");
   EXPECT_EQ(out.substr(picture - 3, 3), "\x1b[H");
-  EXPECT_EQ(out.substr(out.find('"', picture), 13), "\"1;1;640;480#");
+  EXPECT_EQ(out.substr(out.find('"', picture), 13), "\"1;1;800;480#");
   ASSERT_TRUE(lorvante.wait_for_text(bottom_prompt, 10, 24));
   lorvante.settle();
   expect_title_frame(lorvante);

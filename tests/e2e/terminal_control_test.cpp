@@ -147,7 +147,7 @@ TEST(TerminalReplies, AReplyTypedLaterIsNoReply) {
   Session lorvante("lorvante", launch);
   ASSERT_TRUE(shows(lorvante, bottom_prompt, 24, 10));
   const std::string opening = last_picture_size(lorvante.output());
-  EXPECT_EQ(opening, "1;1;512;384");
+  EXPECT_EQ(opening, "1;1;640;384");  // 80 x 24 cells of 8 x 16 pixels assumed
   lorvante.send("\x1b[6;40;20t");
   lorvante.settle();
   EXPECT_EQ(lorvante.bells(), 0);
