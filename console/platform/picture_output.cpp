@@ -8,8 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/model/palette.h"
 #include "console/model/cp437.h"
+#include "console/model/palette.h"
+#include "console/model/png.h"
 
 namespace travi {
 namespace {
@@ -200,6 +201,47 @@ std::string encode_sixel(const Framebuffer& frame, int width, int height) {
   sixel_dither_unref(dither);
   sixel_output_unref(output);
   if (SIXEL_FAILED(status)) return {};
+  return out;
+}
+
+namespace {
+
+std::string base64(const std::string& bytes) {
+  static constexpr char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const std::size_t left = bytes.size() - i;
+    std::uint32_t group = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << 16;
+    if (left > 1) group |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
+    if (left > 2) group |= static_cast<unsigned char>(bytes[i + 2]);
+    out += digits[(group >> 18) & 63];
+    out += digits[(group >> 12) & 63];
+    out += left > 1 ? digits[(group >> 6) & 63] : '=';
+    out += left > 2 ? digits[group & 63] : '=';
+  }
+  return out;
+}
+
+// The protocol takes at most 4096 bytes of base64 a chunk.
+constexpr std::size_t kitty_chunk = 4096;
+
+}  // namespace
+
+std::string encode_kitty(const Framebuffer& frame, int columns, int rows) {
+  if (columns <= 0 || rows <= 0 || frame.pixels.empty()) return {};
+  const std::string png = png_file_bytes(frame);
+  if (png.empty()) return {};
+  const std::string payload = base64(png);
+  std::string out = kitty_delete_all;
+  for (std::size_t at = 0; at < payload.size(); at += kitty_chunk) {
+    const bool last = at + kitty_chunk >= payload.size();
+    out += "\x1b_G";
+    if (at == 0) out += "a=T,f=100,c=" + std::to_string(columns) + ",r=" + std::to_string(rows) + ",C=1,q=2,";
+    out += last ? "m=0;" : "m=1;";
+    out += payload.substr(at, kitty_chunk);
+    out += "\x1b\\";
+  }
   return out;
 }
 

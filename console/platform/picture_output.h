@@ -27,6 +27,15 @@ PictureArea four_by_three_area(int columns, int rows, double unit_width = 1, dou
 // colour of the pixels it covers.
 std::string encode_sixel(const Framebuffer& frame, int width, int height);
 
+// The frame for the kitty graphics protocol: the pictures shown before are
+// deleted, then the frame goes as a PNG file in base64 chunks, placed at
+// the cursor and scaled by the terminal over `columns` x `rows` cells
+// without moving the cursor (so the bottom row never scrolls), and with
+// no reply asked for. Empty when the frame cannot be encoded.
+std::string encode_kitty(const Framebuffer& frame, int columns, int rows);
+// Deletes every picture the kitty graphics protocol placed.
+inline constexpr const char* kitty_delete_all = "\x1b_Ga=d,q=2\x1b\\";
+
 // The frame drawn in `columns` x `rows` terminal cells, each a 2 x 4 dot
 // braille character whose lit dots are the drawn pixels, in the cell's
 // most frequent drawn colour on the frame's background (colour 0; a cell

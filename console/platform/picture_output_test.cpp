@@ -4,11 +4,13 @@
 #include <sixel.h>
 
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
 #include "console/model/palette.h"
+#include "console/model/png.h"
 #include "console/platform/headless.h"
 #include "console/screen.h"
 
@@ -93,6 +95,48 @@ TEST(SixelOutput, ScalingKeepsThinLinesAndTheWholePicture) {
   }
   EXPECT_EQ(white_rows, 1);
   EXPECT_TRUE(encode_sixel(f, 0, 10).empty());
+}
+
+std::string from_base64(const std::string& text) {
+  const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  int bits = 0;
+  std::uint32_t value = 0;
+  for (char c : text) {
+    if (c == '=') break;
+    value = (value << 6) | static_cast<std::uint32_t>(digits.find(c));
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out += static_cast<char>((value >> bits) & 0xFF);
+    }
+  }
+  return out;
+}
+
+TEST(KittyOutput, ThePngInChunksScaledOverTheCellsWithoutMovingTheCursor) {
+  for (int mode : {12, 2}) {
+    // Noise: a PNG too large for one chunk.
+    Framebuffer f = test_frame(mode);
+    std::mt19937 random(5);
+    for (std::uint8_t& pixel : f.pixels) pixel = static_cast<std::uint8_t>(random() % static_cast<unsigned>(f.colours));
+    const std::string out = encode_kitty(f, 80, 25);
+    ASSERT_EQ(out.substr(0, std::string(kitty_delete_all).size()), kitty_delete_all) << mode;
+    std::string payload;
+    std::vector<std::string> controls;
+    for (std::size_t at = out.find("\x1b_G", 1); at != std::string::npos; at = out.find("\x1b_G", at + 1)) {
+      const std::size_t semicolon = out.find(';', at), end = out.find("\x1b\\", at);
+      ASSERT_LT(semicolon, end);
+      controls.push_back(out.substr(at + 3, semicolon - at - 3));
+      EXPECT_LE(end - semicolon - 1, 4096u);
+      payload += out.substr(semicolon + 1, end - semicolon - 1);
+    }
+    ASSERT_GE(controls.size(), 2u) << mode;  // a real frame takes several chunks
+    EXPECT_EQ(controls.front(), "a=T,f=100,c=80,r=25,C=1,q=2,m=1");
+    for (std::size_t i = 1; i + 1 < controls.size(); ++i) EXPECT_EQ(controls[i], "m=1");
+    EXPECT_EQ(controls.back(), "m=0");
+    EXPECT_EQ(from_base64(payload), png_file_bytes(f)) << mode;
+  }
 }
 
 TEST(PictureArea, KeepsFourByThreeInsideTheRoom) {

@@ -141,7 +141,7 @@ void RealTerminal::show_text(const Screen& screen) {
   if (size().columns < SCREEN_COLUMNS || size().rows < SCREEN_ROWS) wait_until_large_enough();
   std::string out;
   if (showing_graphics_) {
-    out = clear_all;
+    out = caps_.kitty_graphics ? std::string(kitty_delete_all) + clear_all : std::string(clear_all);
     renderer_.invalidate();
     showing_graphics_ = false;
     last_frame_.reset();
@@ -166,6 +166,8 @@ void RealTerminal::show_graphics(const Framebuffer& frame) {
 
 std::string RealTerminal::picture_bytes(const Framebuffer& frame) const {
   const Size now = size();
+  // The terminal scales the picture over every cell of the grid itself.
+  if (caps_.kitty_graphics) return "\x1b[H" + encode_kitty(frame, SCREEN_COLUMNS, SCREEN_ROWS);
   if (caps_.sixel) {
     // The whole width and one row fewer than the screen: a picture
     // touching the bottom row would scroll the terminal when the cursor

@@ -248,6 +248,23 @@ TEST(LorvanteMenu, OpeningPictureAsSixelOnATerminalThatHasIt) {
   expect_title_frame(lorvante);
 }
 
+// kitty's graphics protocol comes before sixel where the terminal has both.
+TEST(LorvanteMenu, OpeningPictureInKittyGraphicsOnATerminalThatHasIt) {
+  Launch launch;
+  launch.env = {{"TRAVI_GRAPHICS", "auto"}, {"TMUX", ""}, {"STY", ""}};
+  launch.answers = {{"\x1b_Gi=31", "\x1b_Gi=31;OK\x1b\\"}, {"\x1b[c", "\x1b[?62;4;22c"}};
+  Session lorvante("lorvante", launch);
+  const std::string placed = "\x1b[H\x1b_Ga=d,q=2\x1b\\\x1b_Ga=T,f=100,c=80,r=25,C=1,q=2,m=";
+  ASSERT_TRUE(lorvante.wait_until([&] { return lorvante.output().find(placed) != std::string::npos; }, 3));
+  EXPECT_EQ(lorvante.output().find("\x1bP"), std::string::npos);  // no sixel besides
+  ASSERT_TRUE(lorvante.wait_for_text(bottom_prompt, 10, 24));
+  // The picture is deleted before the title frame is drawn.
+  EXPECT_NE(lorvante.output().find("\x1b_Ga=d,q=2\x1b\\\x1b[0m\x1b[H\x1b[2J", lorvante.output().find(placed) + 1),
+            std::string::npos);
+  lorvante.settle();
+  expect_title_frame(lorvante);
+}
+
 TEST(LorvanteMenu, SmallTerminalAsksToBeEnlargedAndResumesWhenResized) {
   Launch launch;
   launch.rows = 20;
