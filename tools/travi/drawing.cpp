@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "tools/travi/drawing_combinations.h"
 #include "tools/travi/drawing_curves.h"
 #include "tools/travi/drawing_output.h"
 #include "tools/travi/drawing_smooth.h"
@@ -46,15 +47,19 @@ std::string results_svg(const engine::Model& model, const engine::Results& resul
   return picture_svg(beam_picture(model, result_panels(model, smooth_results(model, results)), width));
 }
 
-void draw_envelope(const engine::Model& model, const Envelope& envelope, const std::string& prefix,
-                   Formats formats) {
+Picture envelope_picture(const engine::Model& model, const Envelope& envelope, double width) {
   std::vector<Panel> panels{moment_panel(), shear_panel(), deflection_panel()};
   fill_envelope(panels[0], envelope.M);
   fill_envelope(panels[1], envelope.V);
   fill_envelope(panels[2], envelope.w);
   engine::Model titled = model;
   if (!envelope.name.empty()) titled.title += (titled.title.empty() ? "" : " - ") + envelope.name;
-  write(beam_picture(titled, panels, FILE_WIDTH), prefix, formats);
+  return beam_picture(titled, panels, width);
+}
+
+void draw_envelope(const engine::Model& model, const Envelope& envelope, const std::string& prefix,
+                   Formats formats) {
+  write(envelope_picture(model, envelope, FILE_WIDTH), prefix, formats);
 }
 
 }  // namespace travi::drawing

@@ -1,6 +1,8 @@
 // The calculation sheet of a solved model, as an engineer hands it to a
 // checker: a title block, the model and the results as tables, and the
-// drawings. A4 PDF pages numbered "1 / 3", or one HTML page with the
+// drawings. A model with load cases has each case's loads, reactions and
+// span extremes, and each combination's factors, envelope table (with the
+// patterns that govern) and envelope drawing. A4 PDF pages numbered "1 / 3", or one HTML page with the
 // drawing inline as SVG. The model's numbers are written as typed, every
 // result to six significant digits; all aligned on their decimal point.
 //

@@ -2,6 +2,9 @@
 
 #include <charconv>
 
+#include "engine/engine.h"
+#include "tools/travi/sheet_envelopes.h"
+
 namespace travi::sheet {
 namespace {
 
@@ -68,10 +71,10 @@ Table supports_table(const engine::Model& m) {
   return t;
 }
 
-Table loads_table(const engine::Model& m) {
-  Table t{"Loads", {{"Load"}, {"Type"}, {"On"}, {"Value"}, {"From or at", true}, {"To", true}}, {}};
-  for (std::size_t k = 0; k < m.loads.size(); ++k) {
-    const engine::Load& l = m.loads[k];
+Table loads_table(const std::string& title, const std::vector<engine::Load>& loads) {
+  Table t{title, {{"Load"}, {"Type"}, {"On"}, {"Value"}, {"From or at", true}, {"To", true}}, {}};
+  for (std::size_t k = 0; k < loads.size(); ++k) {
+    const engine::Load& l = loads[k];
     const LoadText text = load_text(l.type);
     const std::string on = std::string(text.on_node ? "node " : "span ") + count(static_cast<std::size_t>(l.index));
     std::string from, to;
@@ -82,6 +85,33 @@ Table loads_table(const engine::Model& m) {
   return t;
 }
 
+std::string case_title(const engine::LoadCase& c) {
+  return "Loads of case " + c.name + (c.patterned ? " (patterned: each span loaded or not)" : "");
+}
+
+// A plain number when both factors are one; else the pair the envelope
+// chooses from.
+std::string factor_text(const engine::CaseFactor& f) {
+  if (f.favourable == f.unfavourable) return exact(f.favourable);
+  return "favourable " + exact(f.favourable) + ", unfavourable " + exact(f.unfavourable);
+}
+
+Table combinations_table(const engine::Model& m) {
+  Table t{"Combinations", {{"Combination"}, {"Case"}, {"Factor"}}, {}};
+  for (const engine::Combination& c : m.combinations)
+    for (std::size_t k = 0; k < c.factors.size(); ++k)
+      t.rows.push_back({k == 0 ? c.name : "", m.cases[c.factors[k].load_case].name, factor_text(c.factors[k])});
+  return t;
+}
+
+std::vector<Table> model_tables(const engine::Model& m) {
+  std::vector<Table> tables{spans_table(m), supports_table(m)};
+  if (!m.loads.empty() || m.cases.empty()) tables.push_back(loads_table("Loads", m.loads));
+  for (const engine::LoadCase& c : m.cases) tables.push_back(loads_table(case_title(c), c.loads));
+  if (!m.combinations.empty()) tables.push_back(combinations_table(m));
+  return tables;
+}
+
 Table displacements_table(const engine::Model& m, const engine::Results& r) {
   Table t{"Node displacements", {{"Node"}, {"x", true}, {"w", true}, {"theta", true}}, {}};
   const std::vector<double> x = node_x(m);
@@ -90,8 +120,8 @@ Table displacements_table(const engine::Model& m, const engine::Results& r) {
   return t;
 }
 
-Table reactions_table(const engine::Model& m, const engine::Results& r) {
-  Table t{"Reactions (force upward, moment clockwise on the beam)",
+Table reactions_table(const engine::Model& m, const engine::Results& r, const std::string& of = "") {
+  Table t{"Reactions (force upward, moment clockwise on the beam)" + of,
           {{"Node"}, {"x", true}, {"Force", true}, {"Moment", true}},
           {}};
   const std::vector<double> x = node_x(m);
@@ -113,8 +143,8 @@ Table end_forces_table(const engine::Results& r) {
   return t;
 }
 
-Table extremes_table(const engine::Results& r) {
-  Table t{"Extremes of the spans",
+Table extremes_table(const engine::Results& r, const std::string& of = "") {
+  Table t{"Extremes of the spans" + of,
           {{"Span"}, {"Quantity"}, {"Maximum", true}, {"at x", true}, {"Minimum", true}, {"at x", true}},
           {}};
   for (std::size_t i = 0; i < r.spans.size(); ++i) {
@@ -146,6 +176,29 @@ Table equilibrium_table(const engine::Results& r) {
            {"Residual of the moments", shown(e.moment_residual)}}};
 }
 
+// The single-case tables of the top-level loads, when the model has them
+// or has no cases; then each case's reactions and extremes; then the
+// envelope of each combination.
+std::vector<Table> results_tables(const engine::Model& model, const engine::Results& results) {
+  std::vector<Table> tables;
+  if (!model.loads.empty() || model.cases.empty()) {
+    tables = {displacements_table(model, results), reactions_table(model, results), end_forces_table(results),
+              extremes_table(results)};
+    if (!results.at.empty()) tables.push_back(sections_table(results));
+    tables.push_back(equilibrium_table(results));
+  }
+  for (const engine::LoadCase& c : model.cases) {
+    const engine::Results r = engine::results_of(model, c.loads, engine::solve_for(model, c.loads));
+    tables.push_back(reactions_table(model, r, ", case " + c.name));
+    tables.push_back(extremes_table(r, ", case " + c.name));
+  }
+  if (!model.combinations.empty()) {
+    std::vector<Table> envelopes = envelope_tables(model, engine::envelopes(model));
+    tables.insert(tables.end(), envelopes.begin(), envelopes.end());
+  }
+  return tables;
+}
+
 }  // namespace
 
 std::string shown(double value) {
@@ -172,11 +225,8 @@ Content content_of(const engine::Model& model, const engine::Results& results, c
                    {"Program", info.version},
                    {"Signs", "loads and deflections downward, couples and rotations clockwise, sagging moment "
                              "positive, V = dM/dx"}};
-  c.model = {spans_table(model), supports_table(model), loads_table(model)};
-  c.results = {displacements_table(model, results), reactions_table(model, results), end_forces_table(results),
-               extremes_table(results)};
-  if (!results.at.empty()) c.results.push_back(sections_table(results));
-  c.results.push_back(equilibrium_table(results));
+  c.model = model_tables(model);
+  c.results = results_tables(model, results);
   return c;
 }
 

@@ -4,8 +4,7 @@
 // as wide as the column's widest), and the drawing inline as SVG.
 #include <algorithm>
 
-#include "tools/travi/drawing.h"
-#include "tools/travi/drawing_smooth.h"
+#include "tools/travi/sheet_drawings.h"
 #include "tools/travi/drawing_svg_tags.h"
 #include "tools/travi/sheet_content.h"
 
@@ -13,6 +12,9 @@ namespace travi::sheet {
 namespace {
 
 using drawing::xml_escaped;
+
+// As wide as the drawings travi solve writes.
+constexpr double SVG_WIDTH = 800;
 
 constexpr const char* STYLE = R"(body { font-family: "DejaVu Sans", sans-serif; font-size: 10pt; margin: 2em; }
 h1 { font-size: 16pt; } h2 { font-size: 13pt; margin-top: 1.5em; }
@@ -66,11 +68,15 @@ std::string title_block_html(const Content& content) {
   return html + "</table>\n";
 }
 
-// The drawing's SVG without its XML declaration, which HTML does not take.
-std::string inline_svg(const engine::Model& model, const engine::Results& results) {
-  std::string svg = drawing::results_svg(model, drawing::smooth_results(model, results));
-  if (svg.rfind("<?xml", 0) == 0) svg.erase(0, svg.find('\n') + 1);
-  return svg;
+// Each drawing's SVG without its XML declaration, which HTML does not take.
+std::string inline_svgs(const engine::Model& model, const engine::Results& results) {
+  std::string html;
+  for (const drawing::Picture& picture : sheet_pictures(model, results, SVG_WIDTH)) {
+    std::string svg = drawing::picture_svg(picture);
+    if (svg.rfind("<?xml", 0) == 0) svg.erase(0, svg.find('\n') + 1);
+    html += "<figure>\n" + svg + "</figure>\n";
+  }
+  return html;
 }
 
 }  // namespace
@@ -84,7 +90,7 @@ std::string sheet_html(const engine::Model& model, const engine::Results& result
   for (const Table& t : content.model) html += table_html(t);
   html += "<h2>Results</h2>\n";
   for (const Table& t : content.results) html += table_html(t);
-  html += "<h2>Drawings</h2>\n<figure>\n" + inline_svg(model, results) + "</figure>\n</body>\n</html>\n";
+  html += "<h2>Drawings</h2>\n" + inline_svgs(model, results) + "</body>\n</html>\n";
   return html;
 }
 

@@ -1,6 +1,6 @@
 // The sheet on A4 pages: the content flows down the page, a table that
 // does not fit goes on over the next page under its header again, the
-// drawing has a page of its own, and every page is numbered "i / n" once
+// drawings have a page each, and every page is numbered "i / n" once
 // the number of pages is known.
 #include <cairo-pdf.h>
 
@@ -9,8 +9,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "tools/travi/drawing_curves.h"
-#include "tools/travi/drawing_smooth.h"
+#include "tools/travi/sheet_drawings.h"
 #include "tools/travi/sheet_layout.h"
 #include "tools/travi/sheet.h"
 
@@ -121,9 +120,9 @@ void table(Flow& flow, const Table& t) {
   } while (next < t.rows.size());
 }
 
-void drawing_page(Flow& flow, const drawing::Picture& picture) {
+void drawing_page(Flow& flow, const drawing::Picture& picture, bool first) {
   flow.new_page();
-  heading(flow, "Drawings");
+  if (first) heading(flow, "Drawings");
   const double top = flow.y();
   const double scale = std::min(WIDTH / picture.width, flow.room() / picture.height);
   flow.add(
@@ -145,21 +144,20 @@ void footer(Canvas& c, const std::string& title, std::size_t page, std::size_t p
   c.text({(LEFT + RIGHT) / 2, y}, std::to_string(page) + " / " + std::to_string(pages), TEXT, Align::centre);
 }
 
-void lay_out(Flow& flow, const Content& content, const drawing::Picture& picture) {
+void lay_out(Flow& flow, const Content& content, const std::vector<drawing::Picture>& pictures) {
   title_block(flow, content);
   heading(flow, "Model");
   for (const Table& t : content.model) table(flow, t);
   heading(flow, "Results");
   for (const Table& t : content.results) table(flow, t);
-  drawing_page(flow, picture);
+  for (std::size_t p = 0; p < pictures.size(); ++p) drawing_page(flow, pictures[p], p == 0);
 }
 
 }  // namespace
 
 std::string sheet_pdf(const engine::Model& model, const engine::Results& results, const SheetInfo& info) {
   const Content content = content_of(model, results, info);
-  const engine::Results drawn = drawing::smooth_results(model, results);
-  const drawing::Picture picture = drawing::beam_picture(model, drawing::result_panels(model, drawn), WIDTH);
+  const std::vector<drawing::Picture> pictures = sheet_pictures(model, results, WIDTH);
   std::string pdf;
   cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(append, &pdf, PAGE_WIDTH, PAGE_HEIGHT);
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, content.title.c_str());
@@ -168,7 +166,7 @@ std::string sheet_pdf(const engine::Model& model, const engine::Results& results
   {
     Canvas canvas(cr, false);
     Flow flow(canvas);
-    lay_out(flow, content, picture);
+    lay_out(flow, content, pictures);
     const auto& pages = flow.pages();
     for (std::size_t p = 0; p < pages.size(); ++p) {
       for (const Item& item : pages[p]) item(canvas);
