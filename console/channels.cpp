@@ -161,6 +161,11 @@ void close_channel(Console& con, int number) {
   if (channel.kind == Channel::Kind::output) con.platform.files().close(channel.output);
 }
 
+void flush_channel(Console& con, int number) {
+  const Channel& channel = channel_numbered(con, number);
+  if (channel.kind == Channel::Kind::output) con.platform.files().flush(channel.output);
+}
+
 void close_all_channels(Console& con) noexcept {
   while (!con.channels.open.empty()) {
     auto first = con.channels.open.begin();

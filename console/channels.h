@@ -56,6 +56,9 @@ inline constexpr const char* MISSING_FILE_NAME = "missing file name";
 // Throws OpenError when the channel cannot be opened.
 void open_channel(Console& con, int number, const std::string& name, Direction direction);
 void close_channel(Console& con, int number);
+// What channel `number` has for the printer goes out now, whole (see
+// Files::flush); the programs call it when a report or a hard copy ends.
+void flush_channel(Console& con, int number);
 // Closes every channel still open (end of a run, also after an error):
 // what was written to plain files and the printer stays there, a
 // replacement that was not finished leaves the old file alone.

@@ -60,6 +60,8 @@ void run_solution(travi::Console& con, int unit_system, int graphics_mode, std::
   if (refusal.empty()) {
     write_report_heading(con, data, solution, unit_system);
     write_results_table(con, data, solution, unit_system);
+    // The report reaches the printer before the diagrams wait for a key.
+    travi::flush_channel(con, REPORT_CHANNEL);
     // The diagrams' mode switch clears the screen: a report shown there
     // stays until a key first.
     if (graphics_mode != 0 && travi::is_screen_channel(con, REPORT_CHANNEL)) travi::hold_screen_report(con);

@@ -108,6 +108,7 @@ void t_section_calculator(travi::Console& con) {
     TSection t = ask_dimensions(con);
     compute(t);
     print_results(con, t);
+    travi::flush_channel(con, OUT);  // each calculation on the paper as it is made
   } while (ask_repeat(con));
   travi::close_channel(con, OUT);
   travi::clear_screen(con);

@@ -73,6 +73,8 @@ void run_analysis(travi::Console& con, Settings& settings, const BeamData& beam,
   if (settings.results_destination == "CON") travi::clear_screen(con);
   write_report_data(con, beam, results, settings.results_destination);
   write_report_results(con, beam, results);
+  // On the printer before the diagrams and the repeat question wait.
+  travi::flush_channel(con, RESULTS_CHANNEL);
   // What follows clears the screen: a report shown there stays until a key.
   if (settings.results_destination == "CON") travi::hold_screen_report(con);
   show_diagrams(con, settings, beam, results);

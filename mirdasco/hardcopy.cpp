@@ -47,6 +47,7 @@ void hardcopy_screen(travi::Console& con, int graphics_mode, int density, int ch
     travi::print_to(con, channel, {band}, true);
   }
   travi::print_to(con, channel, {NORMAL_SPACING}, false);
+  travi::flush_channel(con, channel);  // the copy goes out whole, now
 }
 
 }  // namespace mirdasco

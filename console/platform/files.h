@@ -46,9 +46,14 @@ class Files {
   virtual OutputId open_printer(const std::string& channel_name) = 0;
 
   // A plain file's bytes reach the system at once, so that they outlive
-  // an ending signal; a replacement's and the printer's may wait in a
-  // buffer until the output is closed.
+  // an ending signal; a replacement's wait until the output is closed, the
+  // printer's until it is flushed or closed.
   virtual void write(OutputId output, const std::string& bytes) = 0;
+  // The printer's bytes that wait go out whole, the signals that end the
+  // run held meanwhile: a signal leaves a report or a hard copy on the
+  // paper whole or not at all, never half a bit-image line. Nothing to do
+  // for other outputs.
+  virtual void flush(OutputId output) = 0;
   // Flushes and closes (a replacement takes the place of its file, a
   // printer command is waited for); the output is released even when this
   // throws.

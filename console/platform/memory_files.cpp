@@ -65,7 +65,7 @@ void MemoryFiles::write(OutputId output, const std::string& bytes) {
   if (out.stream) {
     streamed += bytes;
   } else if (!out.path) {
-    printed += bytes;
+    printer_waiting_ += bytes;
   } else if (out.replacing) {
     out.bytes += bytes;
   } else {
@@ -74,18 +74,30 @@ void MemoryFiles::write(OutputId output, const std::string& bytes) {
   }
 }
 
+bool MemoryFiles::is_printer(const Output& output) { return !output.path && !output.stream; }
+
+void MemoryFiles::flush(OutputId output) {
+  if (!is_printer(open_.at(output))) return;
+  printed += printer_waiting_;
+  printer_waiting_.clear();
+}
+
 void MemoryFiles::close(OutputId output) {
   auto found = open_.find(output);
   if (found == open_.end()) throw std::logic_error("output " + std::to_string(output) + " is not open");
   if (found->second.stream) return;
+  flush(output);
   Output out = std::move(found->second);
   open_.erase(found);
   if (out.replacing) files_[*out.path] = std::move(out.bytes);
 }
 
+// What the printer has waiting goes out, as the system's error path does.
 void MemoryFiles::abandon(OutputId output) noexcept {
   auto found = open_.find(output);
-  if (found != open_.end() && !found->second.stream) open_.erase(found);
+  if (found == open_.end() || found->second.stream) return;
+  if (is_printer(found->second)) flush(output);
+  open_.erase(found);
 }
 
 // Paths are files as they are written, so only the same path is the same file.

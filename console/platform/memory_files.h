@@ -23,7 +23,8 @@ class MemoryFiles : public Files {
   // Every file, by path.
   const std::map<std::string, std::string>& all() const { return files_; }
 
-  // Every byte sent to the printer, in order.
+  // Every byte that reached the printer, in order: what was written to it
+  // waits until its output is flushed or closed, as on the system.
   std::string printed;
   // An output that stays open when it is closed, as a standard output
   // does; its bytes go to `streamed`.
@@ -36,6 +37,7 @@ class MemoryFiles : public Files {
   OutputId replace(const std::string& path) override;
   OutputId open_printer(const std::string& channel_name) override;
   void write(OutputId output, const std::string& bytes) override;
+  void flush(OutputId output) override;
   void close(OutputId output) override;
   void abandon(OutputId output) noexcept override;
   bool same_file(const std::string& a, const std::string& b) override;
@@ -51,12 +53,14 @@ class MemoryFiles : public Files {
     bool empty_first = false;         // open_report: emptied at the first write
   };
   OutputId add(Output output);
+  static bool is_printer(const Output& output);
   // Whether `path` lies in a folder that is a file, where nothing can be
   // created.
   bool under_a_file(const std::string& path) const;
 
   std::map<std::string, std::string> files_;
   std::map<OutputId, Output> open_;
+  std::string printer_waiting_;  // shared by the printer's outputs
   OutputId next_id_ = 1;
 };
 

@@ -69,6 +69,19 @@ TEST(MemoryFiles, PrinterOutputsShareOnePaper) {
   EXPECT_TRUE(files.all().empty());
 }
 
+// As on the system, the printer's bytes wait for a flush or the close.
+TEST(MemoryFiles, PrinterBytesReachThePaperWhenFlushed) {
+  MemoryFiles files;
+  const OutputId prn = files.open_printer("PRN");
+  files.write(prn, "report");
+  EXPECT_EQ(files.printed, "");
+  files.flush(prn);
+  EXPECT_EQ(files.printed, "report");
+  files.write(prn, "copy");
+  files.abandon(prn);  // the error path sends what waits
+  EXPECT_EQ(files.printed, "reportcopy");
+}
+
 TEST(MemoryFiles, FoldersListTheirOwnFilesAndAFileIsNoFolder) {
   MemoryFiles files;
   files.store("shots/frame-0001.png", "");

@@ -247,6 +247,21 @@ void remove_signal_handlers() {
   });
 }
 
+EndingSignalsHeld::EndingSignalsHeld() {
+  sigset_t ending;
+  sigemptyset(&ending);
+  for (int s : exit_signals) sigaddset(&ending, s);
+  pthread_sigmask(SIG_BLOCK, &ending, &saved_);
+}
+
+EndingSignalsHeld::~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
+
+EndingSignalsHeld::LetThrough::LetThrough(const EndingSignalsHeld& held) {
+  pthread_sigmask(SIG_SETMASK, &held.saved_, &held_);
+}
+
+EndingSignalsHeld::LetThrough::~LetThrough() { pthread_sigmask(SIG_SETMASK, &held_, nullptr); }
+
 void hold_child_process(int pid) {
   if (pid <= 0) return;
   with_signals_blocked([&] {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <signal.h>
 #include <termios.h>
 
 namespace travi {
@@ -38,6 +39,34 @@ void remove_signal_handlers();
 // after a grace time) and wait for it. A few at a time.
 void hold_child_process(int pid);
 void release_child_process(int pid);
+
+// While it lives the signals that end the run wait: one that comes
+// meanwhile ends the run as soon as it is released, so that what is
+// written under it goes out whole.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld();
+  ~EndingSignalsHeld();
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+  // Lets them through for the life of the object it returns: a wait that
+  // may never end (a printer that takes nothing) must not hold back the
+  // signal that ends it.
+  class LetThrough {
+   public:
+    explicit LetThrough(const EndingSignalsHeld& held);
+    ~LetThrough();
+    LetThrough(const LetThrough&) = delete;
+    LetThrough& operator=(const LetThrough&) = delete;
+
+   private:
+    sigset_t held_;
+  };
+
+ private:
+  sigset_t saved_;
+};
 
 // A file that must not outlive the run if a signal ends it: the temporary
 // of a data file being replaced. The handlers remove every file still

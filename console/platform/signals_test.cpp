@@ -128,5 +128,23 @@ TEST(Signals, AFinishedReplacementIsReleased) {
   fs::remove_all(folder);
 }
 
+volatile sig_atomic_t usr1_seen = 0;
+
+// An ending signal that comes while held ends the run only once released:
+// the bytes written meanwhile go out whole.
+TEST(EndingSignalsHeld, ASignalWaitsUntilReleased) {
+  struct sigaction record {}, saved {};
+  record.sa_handler = [](int) { usr1_seen = 1; };
+  sigemptyset(&record.sa_mask);
+  sigaction(SIGUSR1, &record, &saved);
+  {
+    EndingSignalsHeld held;
+    raise(SIGUSR1);
+    EXPECT_EQ(usr1_seen, 0);
+  }
+  EXPECT_EQ(usr1_seen, 1);
+  sigaction(SIGUSR1, &saved, nullptr);
+}
+
 }  // namespace
 }  // namespace travi

@@ -1,11 +1,13 @@
 #include "console/platform/system_files.h"
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
 
 #include "console/model/cp437.h"
+#include "console/platform/signals.h"
 #include "console/run_error.h"
 
 namespace travi {
@@ -82,7 +84,7 @@ void SystemFiles::write(OutputId output, const std::string& bytes) {
       write_file(out.file, bytes, out.name);
       break;
     case Output::Kind::printer:
-      printer_write(printer_, bytes, out.name, printer_wait_);
+      printer_waiting_ += bytes;
       break;
     case Output::Kind::stream:
       write_to_stream(out, bytes);
@@ -93,12 +95,45 @@ void SystemFiles::write(OutputId output, const std::string& bytes) {
   }
 }
 
+// The ending signals wait while the printer takes the bytes, so that a
+// report or a copy reaches it whole; while it takes none they end the run
+// as anywhere, for it may never take them.
+PrinterWait SystemFiles::wait_letting_signals_through(const EndingSignalsHeld& held) const {
+  return [this, &held](pollfd* fds, nfds_t count) {
+    EndingSignalsHeld::LetThrough through(held);
+    return printer_wait_(fds, count);
+  };
+}
+
+void SystemFiles::send_printer_waiting(const std::string& name) {
+  printer_.buffer += printer_waiting_;
+  printer_waiting_.clear();
+  EndingSignalsHeld held;
+  const PrinterWait wait = wait_letting_signals_through(held);
+  try {
+    printer_flush(printer_, name, wait);
+  } catch (const RunError&) {
+    // A command that failed says more than the broken pipe it left behind.
+    if (printer_.child_pid > 0) close_printer(printer_, name, wait);
+    throw;
+  }
+}
+
+void SystemFiles::flush(OutputId output) {
+  const Output& out = open_.at(output);
+  if (out.kind == Output::Kind::printer) send_printer_waiting(out.name);
+}
+
 void SystemFiles::close_printer_user(const Output& output) {
   if (--printer_users_ > 0) {
-    printer_flush(printer_, output.name, printer_wait_);
-  } else {
-    close_printer(printer_, output.name, printer_wait_);
+    send_printer_waiting(output.name);
+    return;
   }
+  // The last one: what waits goes out whole as the printer closes.
+  printer_.buffer += printer_waiting_;
+  printer_waiting_.clear();
+  EndingSignalsHeld held;
+  close_printer(printer_, output.name, wait_letting_signals_through(held));
 }
 
 void SystemFiles::close(OutputId output) {
@@ -133,7 +168,13 @@ void SystemFiles::abandon(OutputId output) noexcept {
       abandon_replacement(out.file, out.temp_path);
       break;
     case Output::Kind::printer:
-      if (--printer_users_ == 0) abandon_printer(printer_, printer_wait_);
+      // The error path: what waits goes out, as the bytes already sent did.
+      if (--printer_users_ == 0) {
+        printer_.buffer += printer_waiting_;
+        printer_waiting_.clear();
+        EndingSignalsHeld held;
+        abandon_printer(printer_, wait_letting_signals_through(held));
+      }
       break;
     case Output::Kind::stream:
     case Output::Kind::glyph_stream:

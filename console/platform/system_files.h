@@ -10,6 +10,7 @@
 #include "console/platform/disk_files.h"
 #include "console/platform/files.h"
 #include "console/platform/printer.h"
+#include "console/platform/signals.h"
 
 namespace travi {
 
@@ -38,6 +39,7 @@ class SystemFiles : public Files {
   OutputId replace(const std::string& path) override;
   OutputId open_printer(const std::string& channel_name) override;
   void write(OutputId output, const std::string& bytes) override;
+  void flush(OutputId output) override;
   void close(OutputId output) override;
   void abandon(OutputId output) noexcept override;
   bool same_file(const std::string& a, const std::string& b) override;
@@ -65,6 +67,11 @@ class SystemFiles : public Files {
   OutputId next_id_ = 1;
   PrinterStream printer_;  // shared by the printer outputs
   PrinterWait printer_wait_ = wait_without_keyboard;
+  // Written to the printer, not yet flushed: it goes out whole at a flush
+  // or the close, never cut by a buffer that fills.
+  std::string printer_waiting_;
+  void send_printer_waiting(const std::string& name);
+  PrinterWait wait_letting_signals_through(const EndingSignalsHeld& held) const;
   int printer_users_ = 0;
 };
 

@@ -205,8 +205,13 @@ TEST_P(PrinterFaults, AreSaidAtOpenOrEndTheRun) {
     mirdasco.send("2");
     mirdasco.press("PgDn");
     mirdasco.press("PgDn");
-    ASSERT_TRUE(shows(mirdasco, "Vuoi ripetere il calcolo (SI O NO) ", 1, 15));
-    mirdasco.send("NO\r");
+    // The fault shows when the bytes go: after the report, after a hard
+    // copy, or at the end, as soon as the command has gone.
+    const std::string repeat = "Vuoi ripetere il calcolo (SI O NO) ";
+    ASSERT_TRUE(mirdasco.wait_until(
+        [&] { return mirdasco.row_text(1).starts_with(repeat) || mirdasco.output().find(": error: ") != std::string::npos; },
+        15));
+    if (mirdasco.row_text(1).starts_with(repeat)) mirdasco.send("NO\r");
     expect_error_end(mirdasco, c.fault);
   }
 }
@@ -715,6 +720,50 @@ TEST_P(EndingSignals, MirdascoWhileEditingAndDuringADiagram) {
     mirdasco.signal(sig);
     expect_signal_end(mirdasco, sig);
     EXPECT_EQ(listing(folder.path), std::vector<std::string>{"trave.dat"});
+  }
+}
+
+// What was printed before the signal is on the paper whole: LORVANTE's
+// report while its first diagram waits; MIRDASCO's report and both hard
+// copies at the repeat question. None of it waits in a buffer the signal
+// would throw away.
+TEST_P(EndingSignals, LeaveWhatWasPrintedWhole) {
+  const int sig = GetParam();
+  {
+    Folder folder;
+    write_file(folder.path / "beam.dat", lorvante_beam());
+    Launch launch = folder.launch();
+    launch.env = {{"TRAVI_GRAPHICS", "2"}, {"TRAVI_PRINTER", (folder.path / "paper").string()}};
+    Session lorvante("lorvante", launch);
+    lorvante_names(lorvante, "beam.dat", "PRN");
+    const std::size_t before = lorvante.output().size();
+    lorvante.press("Enter");
+    ASSERT_TRUE(picture_shown(lorvante, before));
+    lorvante.signal(sig);
+    expect_signal_end(lorvante, sig);
+    const std::string paper = read_file(folder.path / "paper");
+    EXPECT_EQ(paper, test::fixture("lorvante", "report_example_international.txt"));
+  }
+  {
+    Folder folder;
+    write_file(folder.path / "trave.dat", mirdasco_beam());
+    Launch launch = folder.launch();
+    launch.env = {{"TRAVI_GRAPHICS", "2"}, {"TRAVI_PRINTER", (folder.path / "paper").string()}};
+    Session mirdasco("mirdasco", launch);
+    mirdasco_settings(mirdasco, "PRN", "PRN");
+    mirdasco_page_one(mirdasco, "trave.dat", "");
+    mirdasco.press("PgDn");
+    mirdasco_pages_through(mirdasco);
+    ASSERT_TRUE(shows(mirdasco, "Vuoi ripetere il calcolo (SI O NO) ", 1, 30));
+    mirdasco.signal(sig);
+    expect_signal_end(mirdasco, sig);
+    const std::string paper = read_file(folder.path / "paper");
+    // Each hard copy: ESC 3 24, 80 bit-image lines of ESC K and 400 bytes, ESC 3 36.
+    constexpr std::size_t hard_copy = 3 + 80 * 406 + 3;
+    ASSERT_GT(paper.size(), 2 * hard_copy);
+    EXPECT_EQ(paper.substr(paper.size() - 3), "\x1b" "3$");
+    EXPECT_EQ(paper.substr(paper.size() - 2 * hard_copy, 3), "\x1b" "3\x18");
+    EXPECT_NE(paper.find("RISOLUZIONE DI UNO SCHEMA DI TRAVE CONTINUA"), std::string::npos);
   }
 }
 
