@@ -190,6 +190,10 @@ std::optional<InputEvent> KeyDecoder::next() {
 }
 
 void KeyDecoder::ground(unsigned char byte) {
+  if (latin1_ && byte >= 0xA0) {
+    if (auto code = cp437_code_of(byte)) key(*code);
+    return;
+  }
   if (byte >= 0x80 || utf8_left_ > 0) {
     utf8(byte);
     return;

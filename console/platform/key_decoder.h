@@ -47,6 +47,9 @@ class KeyDecoder {
 
   std::optional<InputEvent> next();
 
+  // A terminal in a Latin-1 locale sends its accented letters as one byte.
+  void set_latin1_input(bool latin1) { latin1_ = latin1; }
+
  private:
   enum class State { ground, escape, csi, ss3, linux_function, string, string_escape };
 
@@ -61,6 +64,7 @@ class KeyDecoder {
   void reset();
 
   double escape_timeout_;
+  bool latin1_ = false;
   State state_ = State::ground;
   std::string sequence_;  // bytes of the pending sequence after ESC
   double last_byte_ = 0;

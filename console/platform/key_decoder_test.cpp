@@ -111,6 +111,16 @@ TEST(KeyDecoder, LoneEscWaitsForItsTimeout) {
   EXPECT_FALSE(decoder.deadline());
 }
 
+TEST(KeyDecoder, Latin1LettersAreOneByteEach) {
+  KeyDecoder decoder(0.1);
+  decoder.set_latin1_input(true);
+  for (unsigned char b : std::string("\xE0\xE8" "a")) decoder.feed(b, 0.0);
+  EXPECT_EQ(decoder.next(), InputEvent(133));  // a-grave
+  EXPECT_EQ(decoder.next(), InputEvent(138));  // e-grave
+  EXPECT_EQ(decoder.next(), InputEvent('a'));
+  EXPECT_FALSE(decoder.next());
+}
+
 TEST(KeyDecoder, AKeyAfterTheEscTimeoutIsNoAltKey) {
   KeyDecoder decoder(0.1);
   decoder.feed(0x1B, 1.0);

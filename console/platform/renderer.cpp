@@ -96,7 +96,7 @@ void Renderer::draw_cell(std::string& out, const Cell& cell, int row, int column
     colours_ = colours;
   }
   // Only the glyph is written: no byte of the cell can act as a control.
-  append_utf8(out, cp437_glyph(cell.code));
+  append_glyph(out, cell.code, charset_);
   // After the last column the terminal waits to wrap: position unknown.
   if (column < SCREEN_COLUMNS) terminal_cursor_ = Position{row, column + 1};
   else terminal_cursor_.reset();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "console/model/text_screen.h"
+#include "console/platform/charset.h"
 
 namespace travi {
 
@@ -20,6 +21,8 @@ class Renderer {
   std::string render(const Screen& screen);
   // The terminal's content is unknown (cleared, resized, a picture shown).
   void invalidate();
+  // How glyphs are written (UTF-8 unless the terminal's locale says otherwise).
+  void set_charset(Charset charset) { charset_ = charset; }
 
   // SGR parameters of a colour pair (PC palette order), e.g. "0;37;40".
   static std::string colour_parameters(int foreground, int background);
@@ -42,6 +45,7 @@ class Renderer {
   std::optional<std::pair<int, int>> colours_;
   std::optional<bool> cursor_visible_;
   std::optional<int> cursor_style_;
+  Charset charset_ = Charset::utf8;
 };
 
 }  // namespace travi

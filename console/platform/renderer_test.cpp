@@ -136,6 +136,25 @@ TEST(Renderer, RowsScrolledOffTheModelScrollOffTheTerminal) {
   EXPECT_EQ(emulator.history, std::vector<std::string>(lines.begin(), lines.begin() + 76));
 }
 
+// Outside UTF-8 a cell is one byte: no byte above 127 in ASCII, and every
+// glyph at its own column.
+TEST(Renderer, AsciiTerminalGetsOneByteACell) {
+  Emulator emulator;
+  Renderer renderer;
+  renderer.set_charset(Charset::ascii);
+  const Screen screen = frame_with_every_code();
+  const std::string bytes = renderer.render(screen);
+  for (unsigned char c : bytes) ASSERT_LT(c, 0x80);
+  emulator.play(bytes);
+  for (int row = 1; row <= SCREEN_ROWS; ++row) {
+    for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
+      std::string expected;
+      append_glyph(expected, screen.at(row, column).code, Charset::ascii);
+      ASSERT_EQ(emulator.cell(row, column).chars[0], static_cast<uint32_t>(expected[0])) << row << "," << column;
+    }
+  }
+}
+
 TEST(Renderer, UnchangedFrameWritesNothingAndOneChangedCellOnlyThatCell) {
   Renderer renderer;
   Screen screen;

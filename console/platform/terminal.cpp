@@ -59,9 +59,15 @@ RealTerminal::RealTerminal(const Settings& settings)
   if (in_tty_ && tcgetattr(in_fd_, &original_) != 0) in_tty_ = false;
   arm_signal_handlers(wake_[1], in_fd_, in_tty_ ? &original_ : nullptr, out_fd_);
   set_restore_bytes(restore_bytes());
+  charset_ = locale_charset();
+  renderer_.set_charset(charset_);
+  decoder_.set_latin1_input(charset_ == Charset::latin1);
   enter_raw_mode();
   start_screen();
   ask_terminal();
+  // Braille cells need UTF-8: without a picture protocol such a terminal
+  // is one without a graphics adapter.
+  if (charset_ != Charset::utf8 && !caps_.sixel && !caps_.kitty_graphics) modes_.clear();
   set_restore_bytes(restore_bytes());
 }
 

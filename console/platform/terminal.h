@@ -14,6 +14,7 @@
 
 #include "console/model/frame.h"
 #include "console/model/text_screen.h"
+#include "console/platform/charset.h"
 #include "console/platform/key_decoder.h"
 #include "console/platform/platform.h"
 #include "console/platform/renderer.h"
@@ -81,6 +82,7 @@ class RealTerminal : public Platform {
   void note_exit_row();
 
   SystemFiles files_;
+  Charset charset_ = Charset::utf8;  // of the user's locale
   bool linux_console_ = false;  // TERM says the Linux console
   bool graphics_string_query_allowed_ = false;
   int in_fd_ = 0;

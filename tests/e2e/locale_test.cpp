@@ -1,0 +1,49 @@
+// A terminal whose locale is not UTF-8 (LANG=C): one byte a cell, none
+// above 127, every glyph in the column it has on a UTF-8 terminal.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/e2e/driver.h"
+#include "tests/e2e/scenarios.h"
+
+namespace travi::e2e {
+namespace {
+
+Launch in_locale(const std::string& lang) {
+  Launch launch;
+  launch.env = {{"LANG", lang}, {"LC_ALL", ""}, {"LC_CTYPE", ""}, {"TRAVI_GRAPHICS", "auto"}};
+  return launch;
+}
+
+// Cell for cell, the ASCII run shows what the UTF-8 run shows wherever
+// that is ASCII, and one ASCII character elsewhere.
+void expect_same_columns(const Session& ascii, const Session& utf8) {
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      const std::string a = ascii.cell(row, column).text, u = utf8.cell(row, column).text;
+      ASSERT_EQ(a.size(), 1u) << row << "," << column;
+      if (u.size() == 1) EXPECT_EQ(a, u) << row << "," << column;
+    }
+  }
+}
+
+TEST(NonUtf8Locale, LorvanteWritesNoByteAbove127AndKeepsItsColumns) {
+  Session ascii("lorvante", in_locale("C"));
+  Session utf8("lorvante", in_locale("C.UTF-8"));
+  for (Session* s : {&ascii, &utf8}) ASSERT_TRUE(shows(*s, bottom_prompt, 24, 10));
+  ascii.settle();
+  utf8.settle();
+  expect_same_columns(ascii, utf8);
+  for (Session* s : {&ascii, &utf8}) {
+    s->type("3");
+    ASSERT_TRUE(shows(*s, "Nome del file che contiene i dati", 10));
+    s->settle();
+  }
+  expect_same_columns(ascii, utf8);
+  // Not even the opening picture: braille needs UTF-8, so there was none.
+  for (unsigned char c : ascii.output()) ASSERT_LT(c, 0x80);
+}
+
+}  // namespace
+}  // namespace travi::e2e
