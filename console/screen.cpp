@@ -198,6 +198,7 @@ void hold_screen_report(Console& con) {
   std::fill(&con.screen.at(SCREEN_ROWS, 1), &con.screen.at(SCREEN_ROWS, 1) + SCREEN_COLUMNS, blank_cell(con.screen));
   for (int row = 1; row < SCREEN_ROWS; ++row) scroll_text_up(con.screen);
   con.changed = true;
+  present(con);  // at once: what follows may be a wait of its own (a printer)
 }
 
 }  // namespace travi

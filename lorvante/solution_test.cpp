@@ -20,11 +20,13 @@ using testing::fixture_path;
 using testing::read_file;
 using testing::ScratchFolder;
 
-// Keeps the bottom row of every screen shown, where refusals are said.
+// Keeps the bottom row of every screen shown, where refusals are said,
+// and the screens themselves.
 class BottomRowPlatform : public travi::HeadlessPlatform {
  public:
   void show_text(const travi::Screen& screen) override {
     HeadlessPlatform::show_text(screen);
+    screens.push_back(screen);
     std::string row;
     for (int column = 1; column <= travi::SCREEN_COLUMNS; ++column) row += static_cast<char>(screen.at(25, column).code);
     bottom_rows.push_back(row.substr(0, row.find_last_not_of(' ') + 1));
@@ -33,6 +35,7 @@ class BottomRowPlatform : public travi::HeadlessPlatform {
     return std::find(bottom_rows.begin(), bottom_rows.end(), message) != bottom_rows.end();
   }
   std::vector<std::string> bottom_rows;
+  std::vector<travi::Screen> screens;
 };
 
 struct SolutionRun {
@@ -78,10 +81,15 @@ TEST(Solution, WithoutGraphicsWritesTheNoticeOnTheScreen) {
   EXPECT_TRUE(run.platform.graphics_frames.empty());
   EXPECT_EQ(run.platform.keys_left(), 0u);
   EXPECT_TRUE(run.con.channels.open.empty());
-  // The title frame follows: the notice stays until a key.
+  // The title frame follows: the notice stays until a key, then scrolls
+  // off into the terminal's history.
+  const auto held = std::find_if(run.platform.screens.begin(), run.platform.screens.end(), [](const travi::Screen& s) {
+    return travi::test::cells_text(s, 25, 1, 31) == "premere un tasto per continuare";
+  });
+  ASSERT_NE(held, run.platform.screens.end());
+  EXPECT_EQ(travi::test::cells_text(*held, 2, 1, 36), "Impossibile visualizzare i diagrammi");
   ASSERT_TRUE(run.platform.last_text.has_value());
-  EXPECT_EQ(travi::test::cells_text(*run.platform.last_text, 2, 1, 36), "Impossibile visualizzare i diagrammi");
-  EXPECT_EQ(travi::test::cells_text(*run.platform.last_text, 25, 1, 31), "premere un tasto per continuare");
+  EXPECT_EQ(travi::test::cells_text(*run.platform.last_text, 1, 1, 80), std::string(80, ' '));
 }
 
 // A beam of no width would divide by zero: no report, the reason on the

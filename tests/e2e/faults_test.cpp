@@ -260,7 +260,9 @@ TEST(Faults, CtrlCEndsTheWaitForAPrinterThatTakesNothing) {
     Session lorvante("lorvante", with_stuck_printer_command(folder));
     lorvante_solve(lorvante, "beam.dat", "PRN");
     ASSERT_TRUE(shows(lorvante, "Impossibile visualizzare i diagrammi"));
-    past_held_screen(lorvante);  // then the report channel closes
+    past_held_screen(lorvante);
+    // The notice scrolls away; then the report channel closes and waits.
+    ASSERT_TRUE(lorvante.wait_until([&] { return lorvante.screen_text().find("Impossibile") == std::string::npos; }));
     const pid_t command = stuck_printer_command(lorvante, folder);
     ASSERT_GT(command, 0);
     lorvante.press("CtrlC");
