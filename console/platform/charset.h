@@ -3,7 +3,9 @@
 // one byte a cell, so that no column ever shifts.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace travi {
@@ -26,5 +28,22 @@ Charset locale_charset();
 // Appends what shows the glyph of `code` in `charset`: its UTF-8 bytes,
 // or one printable byte.
 void append_glyph(std::string& out, std::uint8_t code, Charset charset);
+
+// The terminal's alternate character set, as terminfo gives it (acsc,
+// smacs, rmacs): the bytes that switch it on and off, and the byte that
+// draws each line or block of the VT100 set, by its VT100 name ('q' a
+// horizontal line, 'x' a vertical one, 'l' a top-left corner...; 0 where
+// the terminal has none).
+struct AlternateCharset {
+  std::string on, off;
+  std::array<char, 128> byte{};
+};
+std::optional<AlternateCharset> alternate_charset(const char* acsc, const char* smacs, const char* rmacs);
+// The terminal `term`'s, from the terminfo database; empty when it has none.
+std::optional<AlternateCharset> terminal_alternate_charset(const std::string& term);
+
+// The VT100 name of the line or block that draws CP437 `code` (double
+// lines as single ones), or 0.
+char alternate_name(std::uint8_t code);
 
 }  // namespace travi

@@ -53,5 +53,25 @@ TEST(Charset, EveryGlyphIsOnePrintableByteOutsideUtf8) {
   }
 }
 
+TEST(Charset, AlternateCharsetFromTerminfoStrings) {
+  EXPECT_FALSE(alternate_charset(nullptr, "\x1b(0", "\x1b(B"));
+  EXPECT_FALSE(alternate_charset("qqxx", "", "\x1b(B"));
+  const auto linux_console = alternate_charset("++,,--..00__``aaffgghhiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~",
+                                               "\x0e", "\x0f");
+  ASSERT_TRUE(linux_console);
+  EXPECT_EQ(linux_console->on, "\x0e");
+  EXPECT_EQ(linux_console->byte['q'], 'q');
+  EXPECT_EQ(linux_console->byte['0'], '0');
+  EXPECT_EQ(linux_console->byte['Q'], 0);
+  const auto other = alternate_charset("q-x|", "\x1b(0", "\x1b(B");  // a pair's second byte is what is sent
+  ASSERT_TRUE(other);
+  EXPECT_EQ(other->byte['q'], '-');
+  EXPECT_EQ(other->byte['x'], '|');
+  EXPECT_EQ(alternate_name(0xC4), 'q');
+  EXPECT_EQ(alternate_name(0xCD), 'q');  // double lines as single ones
+  EXPECT_EQ(alternate_name(0xC9), 'l');
+  EXPECT_EQ(alternate_name('A'), 0);
+}
+
 }  // namespace
 }  // namespace travi

@@ -45,6 +45,7 @@ std::string Renderer::render(const Screen& screen) {
       draw_cell(out, screen.at(row, column), row, column);
     }
   }
+  leave_alternate(out);
   place_cursor(out, screen.cursor);
   shown_ = screen;
   shown_->scrolled_off.clear();
@@ -96,10 +97,32 @@ void Renderer::draw_cell(std::string& out, const Cell& cell, int row, int column
     colours_ = colours;
   }
   // Only the glyph is written: no byte of the cell can act as a control.
-  append_glyph(out, cell.code, charset_);
+  put_glyph(out, cell.code);
   // After the last column the terminal waits to wrap: position unknown.
   if (column < SCREEN_COLUMNS) terminal_cursor_ = Position{row, column + 1};
   else terminal_cursor_.reset();
+}
+
+void Renderer::put_glyph(std::string& out, std::uint8_t code) {
+  std::string plain;
+  append_glyph(plain, code, charset_);
+  const char name = alternate_name(code);
+  // Latin-1 has a few of these glyphs itself (degree, plus or minus).
+  const bool plain_is_exact = charset_ == Charset::utf8 || static_cast<unsigned char>(plain[0]) >= 0xA0;
+  if (alternate_ && name != 0 && alternate_->byte[static_cast<unsigned char>(name)] != 0 && !plain_is_exact) {
+    if (!in_alternate_) out += alternate_->on;
+    in_alternate_ = true;
+    out += alternate_->byte[static_cast<unsigned char>(name)];
+    return;
+  }
+  leave_alternate(out);
+  out += plain;
+}
+
+void Renderer::leave_alternate(std::string& out) {
+  if (!in_alternate_) return;
+  out += alternate_->off;
+  in_alternate_ = false;
 }
 
 void Renderer::move_to(std::string& out, int row, int column) {

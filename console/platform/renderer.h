@@ -23,6 +23,9 @@ class Renderer {
   void invalidate();
   // How glyphs are written (UTF-8 unless the terminal's locale says otherwise).
   void set_charset(Charset charset) { charset_ = charset; }
+  // Outside UTF-8, the lines and blocks the terminal's alternate character
+  // set can draw are drawn with it.
+  void set_alternate_charset(std::optional<AlternateCharset> set) { alternate_ = std::move(set); }
 
   // SGR parameters of a colour pair (PC palette order), e.g. "0;37;40".
   static std::string colour_parameters(int foreground, int background);
@@ -46,6 +49,10 @@ class Renderer {
   std::optional<bool> cursor_visible_;
   std::optional<int> cursor_style_;
   Charset charset_ = Charset::utf8;
+  std::optional<AlternateCharset> alternate_;
+  bool in_alternate_ = false;  // only inside render(): it always ends switched off
+  void put_glyph(std::string& out, std::uint8_t code);
+  void leave_alternate(std::string& out);
 };
 
 }  // namespace travi

@@ -155,6 +155,25 @@ TEST(Renderer, AsciiTerminalGetsOneByteACell) {
   }
 }
 
+// Lines and corners through the terminal's alternate character set, one
+// byte each, switched off again before anything else.
+TEST(Renderer, AsciiTerminalDrawsLinesWithItsAlternateCharacterSet) {
+  Emulator emulator;
+  Renderer renderer;
+  renderer.set_charset(Charset::ascii);
+  renderer.set_alternate_charset(alternate_charset("``aaffggjjkkllmmnnooqqttuuvvwwxx", "\x1b(0", "\x1b(B"));
+  Screen screen;
+  const std::uint8_t row[] = {0xC9, 0xCD, 0xBB, 'A', 0xDA, 0xC4, 0xBF, 0x85, 0xB3};
+  for (std::size_t i = 0; i < sizeof row; ++i) screen.at(1, static_cast<int>(i) + 1).code = row[i];
+  const std::string bytes = renderer.render(screen);
+  for (unsigned char c : bytes) ASSERT_LT(c, 0x80);
+  EXPECT_EQ(bytes.substr(bytes.rfind("\x1b(") - 1, 4), "x\x1b(B");  // switched off at the end
+  emulator.play(bytes);
+  const char32_t shown[] = {0x250C, 0x2500, 0x2510, 'A', 0x250C, 0x2500, 0x2510, 'a', 0x2502};
+  for (std::size_t i = 0; i < sizeof row; ++i)
+    EXPECT_EQ(emulator.cell(1, static_cast<int>(i) + 1).chars[0], static_cast<uint32_t>(shown[i])) << i;
+}
+
 TEST(Renderer, UnchangedFrameWritesNothingAndOneChangedCellOnlyThatCell) {
   Renderer renderer;
   Screen screen;

@@ -61,6 +61,7 @@ RealTerminal::RealTerminal(const Settings& settings)
   set_restore_bytes(restore_bytes());
   charset_ = locale_charset();
   renderer_.set_charset(charset_);
+  if (charset_ != Charset::utf8) renderer_.set_alternate_charset(terminal_alternate_charset(settings.term));
   decoder_.set_latin1_input(charset_ == Charset::latin1);
   enter_raw_mode();
   start_screen();

@@ -17,15 +17,22 @@ Launch in_locale(const std::string& lang) {
 }
 
 // Cell for cell, the ASCII run shows what the UTF-8 run shows wherever
-// that is ASCII, and one ASCII character elsewhere.
-void expect_same_columns(const Session& ascii, const Session& utf8) {
+// that is ASCII; elsewhere an ASCII character, or a line of the
+// terminal's alternate character set.
+// Returns how many cells were such lines.
+int expect_same_columns(const Session& ascii, const Session& utf8) {
+  int lines = 0;
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
       const std::string a = ascii.cell(row, column).text, u = utf8.cell(row, column).text;
-      ASSERT_EQ(a.size(), 1u) << row << "," << column;
       if (u.size() == 1) EXPECT_EQ(a, u) << row << "," << column;
+      if (a.size() > 1) {
+        EXPECT_EQ(a.substr(0, 2), "\xe2\x94") << row << "," << column;
+        ++lines;
+      }
     }
   }
+  return lines;
 }
 
 TEST(NonUtf8Locale, LorvanteWritesNoByteAbove127AndKeepsItsColumns) {
@@ -34,7 +41,7 @@ TEST(NonUtf8Locale, LorvanteWritesNoByteAbove127AndKeepsItsColumns) {
   for (Session* s : {&ascii, &utf8}) ASSERT_TRUE(shows(*s, bottom_prompt, 24, 10));
   ascii.settle();
   utf8.settle();
-  expect_same_columns(ascii, utf8);
+  EXPECT_GT(expect_same_columns(ascii, utf8), 0);  // the title frame's lines
   for (Session* s : {&ascii, &utf8}) {
     s->type("3");
     ASSERT_TRUE(shows(*s, "Nome del file che contiene i dati", 10));
@@ -43,6 +50,8 @@ TEST(NonUtf8Locale, LorvanteWritesNoByteAbove127AndKeepsItsColumns) {
   expect_same_columns(ascii, utf8);
   // Not even the opening picture: braille needs UTF-8, so there was none.
   for (unsigned char c : ascii.output()) ASSERT_LT(c, 0x80);
+  // The frames' lines through xterm's alternate character set, from terminfo.
+  EXPECT_NE(ascii.output().find("\x1b(0lqqq"), std::string::npos);
 }
 
 }  // namespace
