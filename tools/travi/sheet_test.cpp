@@ -4,6 +4,7 @@
 // drawing inline.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -79,6 +80,56 @@ TEST_P(Sheets, HtmlHoldsTheTablesAndTheDrawing) {
 
 INSTANTIATE_TEST_SUITE_P(Models, Sheets, ::testing::ValuesIn(testing::sheet_models()),
                          [](const auto& info) { return info.param.name; });
+
+// Two spans with a patterned case Q and two combinations, with top-level
+// loads or without.
+engine::Model combined_model(bool top_level_loads) {
+  engine::Model m;
+  m.title = "Two spans, cases";
+  m.spans = {{6, 20000, 0}, {6, 20000, 0}};
+  m.supports = {testing::pin(), testing::pin(), testing::pin()};
+  if (top_level_loads) m.loads = {{engine::LoadType::point, 0, 5, 0, 0, 3}};
+  m.cases = {{"Q", {{engine::LoadType::udl, 0, 10, 0, 0, 0}, {engine::LoadType::udl, 1, 10, 0, 0, 0}}, true}};
+  m.combinations = {{"ULS", {{0, 0, 1.5}}}, {"SLS", {{0, 1, 1}}}};
+  return m;
+}
+
+std::vector<std::string> titles(const std::vector<Table>& tables) {
+  std::vector<std::string> out;
+  for (const Table& t : tables) out.push_back(t.title);
+  return out;
+}
+
+bool has(const std::vector<std::string>& titles, const std::string& title) {
+  return std::find(titles.begin(), titles.end(), title) != titles.end();
+}
+
+TEST(Sheet, CasesAndCombinationsHaveTheirTablesAndDrawings) {
+  for (bool top_level : {true, false}) {
+    SCOPED_TRACE(top_level);
+    const engine::Model model = combined_model(top_level);
+    const engine::Results results = engine::solve(model);
+    const Content content = content_of(model, results, {"d", "v"});
+    const std::vector<std::string> model_tables = titles(content.model), result_tables = titles(content.results);
+    EXPECT_EQ(has(model_tables, "Loads"), top_level);
+    EXPECT_TRUE(has(model_tables, "Loads of case Q (patterned: each span loaded or not)"));
+    EXPECT_EQ(has(result_tables, "Node displacements"), top_level);
+    EXPECT_TRUE(has(result_tables, "Extremes of the spans, case Q"));
+    EXPECT_TRUE(has(result_tables, "Reactions, envelope of ULS"));
+    EXPECT_TRUE(has(result_tables, "Extremes of the spans, envelope of SLS"));
+    const Table& factors = content.model.back();
+    ASSERT_EQ(factors.title, "Combinations");
+    EXPECT_EQ(factors.rows, (std::vector<std::vector<std::string>>{{"ULS", "Q", "favourable 0, unfavourable 1.5"},
+                                                                   {"SLS", "Q", "1"}}));
+    // One drawing of the top-level loads when there are any, and one
+    // envelope for each combination.
+    const std::string html = sheet_html(model, results, {"d", "v"});
+    std::size_t drawings = 0;
+    for (std::size_t at = html.find("<svg"); at != std::string::npos; at = html.find("<svg", at + 1)) ++drawings;
+    EXPECT_EQ(drawings, top_level ? 3u : 2u);
+    EXPECT_NE(html.find("Two spans, cases - SLS"), std::string::npos);
+  }
+}
 
 TEST(Sheet, ResultsReadAsTheEngineerMeansThem) {
   EXPECT_EQ(shown(44.999999999999986), "45");
