@@ -133,15 +133,18 @@ Points zeros(const Stretch& st, int i, const Points& turns) {
   return out;
 }
 
-void consider(SpanExtremes& x, const Stretch& st, double tau) {
-  const double at = st.xc + tau * st.h;
-  const double M = -st.EI * st.at(2, tau) / (st.h * st.h), V = -st.EI * st.at(3, tau) / (st.h * st.h * st.h);
-  const double w = st.at(0, tau);
+// A candidate point: its values replace those they exceed.
+void consider(SpanExtremes& x, double at, double M, double V, double w) {
   if (M > x.M_max.value) x.M_max = {at, M};
   if (M < x.M_min.value) x.M_min = {at, M};
   if (V > x.V_max.value) x.V_max = {at, V};
   if (V < x.V_min.value) x.V_min = {at, V};
   if (std::fabs(w) > std::fabs(x.w_max.value)) x.w_max = {at, w};
+}
+
+void consider(SpanExtremes& x, const Stretch& st, double tau) {
+  const double M = -st.EI * st.at(2, tau) / (st.h * st.h), V = -st.EI * st.at(3, tau) / (st.h * st.h * st.h);
+  consider(x, st.xc + tau * st.h, M, V, st.at(0, tau));
 }
 
 // On a foundation the derivatives go round in a ring (g_3' = -mu g_0), so
@@ -192,15 +195,7 @@ struct Cubic {
   double w_at(double t) const { return w + t * (theta - t * (M / 2 + t * (V / 6 - q * t / 24)) / EI); }
 };
 
-void consider(SpanExtremes& x, const Cubic& c, double t) {
-  const double at = c.xc + t;
-  const double M = c.M_at(t), V = c.V_at(t), w = c.w_at(t);
-  if (M > x.M_max.value) x.M_max = {at, M};
-  if (M < x.M_min.value) x.M_min = {at, M};
-  if (V > x.V_max.value) x.V_max = {at, V};
-  if (V < x.V_min.value) x.V_min = {at, V};
-  if (std::fabs(w) > std::fabs(x.w_max.value)) x.w_max = {at, w};
-}
+void consider(SpanExtremes& x, const Cubic& c, double t) { consider(x, c.xc + t, c.M_at(t), c.V_at(t), c.w_at(t)); }
 
 // The zeros of M in (-h, h), ascending: at most two.
 Points moment_zeros(const Cubic& c) {
