@@ -109,6 +109,7 @@ double refine(const Stretch& st, int i, double lo, double hi, double g_lo, doubl
     if (gx == 0) return x;
     ((gx < 0) == (g_lo < 0) ? lo : hi) = x;
     double next = x - gx / slope;
+    if (next == x) return x;  // a step below rounding: x, at a bracket's end now, is the zero
     if (!(next > lo && next < hi)) next = (lo + hi) / 2;
     // Newton's error squares at each step: after a step of 1e-9 the next
     // point is as close as rounding allows.
@@ -230,6 +231,7 @@ double theta_zero(const Cubic& c, double lo, double hi, double f_lo, double f_hi
     if (f == 0) return t;
     ((f < 0) == (f_lo < 0) ? lo : hi) = t;
     double next = t + f / c.M_at(t);  // the slope is -M
+    if (next == t) return t;  // a step below rounding: t, at a bracket's end now, is the zero
     if (!(next > lo && next < hi)) next = (lo + hi) / 2;
     if (std::fabs(next - t) <= small || hi - lo <= tiny) return next;
     t = next;

@@ -300,6 +300,7 @@ void expect_true_extremes(const Model& m, const Results& res, double pM, double 
   for (std::size_t e = 0; e < m.spans.size(); ++e) {
     const SpanResult& r = res.spans[e];
     const double L = m.spans[e].length;
+    double p_theta = 0;
     for (int i = 0; i <= 400; ++i) {
       const Section s = i < 400 ? evaluate(m, sol, static_cast<int>(e), L * i / 400, Side::right)
                                 : evaluate(m, sol, static_cast<int>(e), L, Side::left);
@@ -308,8 +309,16 @@ void expect_true_extremes(const Model& m, const Results& res, double pM, double 
       EXPECT_LE(s.V, r.V_max.value + slack * pV);
       EXPECT_GE(s.V, r.V_min.value - slack * pV);
       EXPECT_LE(std::fabs(s.w), std::fabs(r.w_max.value) + slack * pw);
+      p_theta = peak(p_theta, s.theta);
     }
     const double start = r.points.front().x;
+    // Inside the span the largest deflection is where theta vanishes, to
+    // rounding: a zero search that stops a step short is off by far more.
+    const double w_at = r.w_max.x - start;
+    if (w_at > 1e-9 * L && w_at < L - 1e-9 * L) {
+      const double theta = evaluate(m, sol, static_cast<int>(e), w_at, Side::right).theta;
+      EXPECT_LE(std::fabs(theta), 1e-12 * p_theta) << "theta at w_max, " << r.w_max.x;
+    }
     auto taken = [&](const Extreme& x, double Section::*field, double p, const char* what) {
       // Abscissae come back from the beam's left end; a hair either side
       // covers the rounding of taking the span's start off again.
