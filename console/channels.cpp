@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/model/cp437.h"
 #include "console/data_items.h"
 #include "console/number_text.h"
 #include "console/plain_text.h"
@@ -33,27 +34,41 @@ Channel& output_channel(Console& con, int number) {
   return channel;
 }
 
+// The name of a file as the system knows it.
+std::string system_path(const Channels& channels, const std::string& name) {
+  if (!channels.typed_names) return name;
+  std::string path;
+  for (unsigned char c : name) {
+    if (c < 0x80) {
+      path += static_cast<char>(c);
+    } else {
+      append_utf8(path, cp437_glyph(c));
+    }
+  }
+  return path;
+}
+
 void open_file_channel(Files& files, Channel& channel, Direction direction) {
   channel.on_disk = true;
   switch (direction) {
     case Direction::input:
       channel.kind = Channel::Kind::file_in;
-      channel.input = files.read_whole(channel.name);
+      channel.input = files.read_whole(channel.path);
       // An editor that saved the file as UTF-8 may have put a byte-order
       // mark before the first item; it is no part of it.
       if (channel.input.starts_with(UTF8_BYTE_ORDER_MARK)) channel.read_pos = UTF8_BYTE_ORDER_MARK.size();
       break;
     case Direction::output:
       channel.kind = Channel::Kind::output;
-      channel.output = files.create(channel.name);
+      channel.output = files.create(channel.path);
       break;
     case Direction::report:
       channel.kind = Channel::Kind::output;
-      channel.output = files.open_report(channel.name);
+      channel.output = files.open_report(channel.path);
       break;
     case Direction::replace:
       channel.kind = Channel::Kind::output;
-      channel.output = files.replace(channel.name);
+      channel.output = files.replace(channel.path);
       break;
   }
 }
@@ -116,7 +131,8 @@ std::string number_fault(const Channel& channel, const std::string& item) {
 bool is_channel_file(Console& con, int number, const std::string& name) {
   const auto found = con.channels.open.find(number);
   if (found == con.channels.open.end() || !found->second.on_disk) return false;
-  return con.platform.files().same_file(found->second.name, without_trailing_blanks(name));
+  return con.platform.files().same_file(found->second.path,
+                                        system_path(con.channels, without_trailing_blanks(name)));
 }
 
 bool is_screen_channel(const Console& con, int number) {
@@ -144,13 +160,16 @@ void open_channel(Console& con, int number, const std::string& name, Direction d
       channel.kind = Channel::Kind::output;
       channel.output = con.platform.files().open_printer(channel.name);
     } else {
+      channel.path = system_path(con.channels, channel.name);
       open_file_channel(con.platform.files(), channel, direction);
     }
   } catch (const RunError& e) {
+    // The fault names the file as it was typed.
+    const std::string file = !channel.path.empty() && e.file() == channel.path ? channel.name : e.file();
     // A file too large to be a data file opened well: it is a bad file, as
     // one that ends early is, not a wrong name.
-    if (e.fault().starts_with(TOO_LARGE_A_FILE)) throw;
-    throw OpenError(e.fault(), e.file(), e.error_number());
+    if (e.fault().starts_with(TOO_LARGE_A_FILE)) throw RunError(e.fault(), file, e.error_number());
+    throw OpenError(e.fault(), file, e.error_number());
   }
   con.channels.open.emplace(number, std::move(channel));
 }

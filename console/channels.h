@@ -36,7 +36,8 @@ struct Channel {
   enum class Kind { screen, output, file_in } kind = Kind::screen;
   std::string name;         // as given, trailing blanks removed
   OutputId output = 0;      // Kind::output: a file, the printer or a standard output
-  bool on_disk = false;     // a file named by `name`, read or written
+  bool on_disk = false;     // a file, read or written
+  std::string path;         // on_disk: `name` as the system knows it
   int column = 1;           // column of the next byte on the current line
   std::string input;        // file_in: whole content
   std::size_t read_pos = 0;
@@ -49,6 +50,10 @@ struct Channel {
 struct Channels {
   std::map<int, Channel> open;
   int printer_width = 80;
+  // Names typed at the programs' prompts are code page text: a name with
+  // an accented letter reaches the system as UTF-8, so that `ls` shows it.
+  // The batch tools' names come from the command line, in UTF-8 already.
+  bool typed_names = false;
 };
 
 inline constexpr const char* MISSING_FILE_NAME = "missing file name";

@@ -476,5 +476,26 @@ TEST_F(ChannelsTest, ChannelNumbersMisusedByTheProgram) {
   EXPECT_THROW(close_channel(con, 1), std::logic_error);
 }
 
+// A name typed with an accented letter (code page 437) is a UTF-8 name on
+// the system; the bytes written keep their code page.
+TEST(TypedNames, ReachTheSystemAsUtf8) {
+  HeadlessPlatform platform;
+  Console con(platform);
+  con.channels.typed_names = true;
+  open_channel(con, 1, "perch\x82.txt", Direction::output);
+  print_to(con, 1, {"perch\x82"}, false);
+  close_channel(con, 1);
+  EXPECT_EQ(platform.disk.content("perch\xC3\xA9.txt"), "perch\x82");
+  open_channel(con, 1, "perch\x82.txt", Direction::input);
+  EXPECT_TRUE(is_channel_file(con, 1, "perch\x82.txt"));
+  close_channel(con, 1);
+  try {
+    open_channel(con, 1, "citt\x85.dat", Direction::input);
+    ADD_FAILURE() << "opened";
+  } catch (const OpenError& e) {
+    EXPECT_EQ(e.file(), "citt\x85.dat");  // as typed, for the screen
+  }
+}
+
 }  // namespace
 }  // namespace travi

@@ -57,6 +57,7 @@ std::string error_report(const std::string& program, const RunError& error) {
 int run_program(const Settings& settings, const std::function<void(Console&)>& body) {
   RealTerminal terminal(settings);
   Console con(terminal, settings);
+  con.channels.typed_names = true;
   std::string report;
   const std::string program = program_invocation_short_name;
   try {
