@@ -1,6 +1,6 @@
 // Time to turn one 640 x 480 frame (the opening picture of mode 12) into
-// terminal output, as sixel and as braille cells, at a small and a large
-// terminal, with the bytes each frame costs.
+// terminal output, as sixel, as a kitty graphics PNG and as braille cells,
+// at a small and a large terminal, with the bytes each frame costs.
 #include <benchmark/benchmark.h>
 
 #include "console/console.h"
@@ -18,35 +18,45 @@ travi::Framebuffer opening_frame() {
   return con.surface.frame;
 }
 
-// Terminal size in pixels: 80 x 25 cells of 10 x 20, and a full-HD screen.
+// The picture over 80 x 24 cells: of 10 x 20 pixels, and of 24 x 45 (a
+// full-HD screen).
 void sixel(benchmark::State& state) {
   const travi::Framebuffer frame = opening_frame();
-  const auto area = travi::four_by_three_area(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const std::string out = travi::encode_sixel(frame, area.columns, area.rows);
+    const std::string out = travi::encode_sixel(frame, width, height);
     bytes = out.size();
     benchmark::DoNotOptimize(out.data());
   }
   state.counters["bytes"] = static_cast<double>(bytes);
-  state.counters["width"] = area.columns;
-  state.counters["height"] = area.rows;
 }
-BENCHMARK(sixel)->Args({800, 500})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(sixel)->Args({800, 480})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
-// Terminal size in cells, twice as tall as wide: 80 x 25 and 240 x 67.
+// The terminal scales the PNG itself: one size only.
+void kitty(benchmark::State& state) {
+  const travi::Framebuffer frame = opening_frame();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string out = travi::encode_kitty(frame, 80, 25);
+    bytes = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(kitty)->Unit(benchmark::kMillisecond);
+
+// Cells: the 80 x 25 grid the picture covers, and a larger one of 240 x 67.
 void cells(benchmark::State& state) {
   const travi::Framebuffer frame = opening_frame();
-  const auto area = travi::four_by_three_area(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 1, 2);
+  const int columns = static_cast<int>(state.range(0)), rows = static_cast<int>(state.range(1));
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const std::string out = travi::encode_cells(frame, area.columns, area.rows, 1, 1);
+    const std::string out = travi::encode_cells(frame, columns, rows, 1, 1);
     bytes = out.size();
     benchmark::DoNotOptimize(out.data());
   }
   state.counters["bytes"] = static_cast<double>(bytes);
-  state.counters["columns"] = area.columns;
-  state.counters["rows"] = area.rows;
 }
 BENCHMARK(cells)->Args({80, 25})->Args({240, 67})->Unit(benchmark::kMillisecond);
 

@@ -165,17 +165,6 @@ std::vector<std::vector<TextRun>> text_runs_by_row(const TextLayer& layer, int c
 
 }  // namespace
 
-PictureArea four_by_three_area(int columns, int rows, double unit_width, double unit_height) {
-  if (columns <= 0 || rows <= 0 || !(unit_width > 0) || !(unit_height > 0)) return {0, 0};
-  const double width = columns * unit_width, height = rows * unit_height;
-  if (width * 3 > height * 4) {
-    const int used = static_cast<int>(std::floor(height * 4 / 3 / unit_width + 1e-9));
-    return {std::clamp(used, 1, columns), rows};
-  }
-  const int used = static_cast<int>(std::floor(width * 3 / 4 / unit_height + 1e-9));
-  return {columns, std::clamp(used, 1, rows)};
-}
-
 std::string encode_sixel(const Framebuffer& frame, int width, int height) {
   if (width <= 0 || height <= 0 || frame.pixels.empty()) return {};
   std::vector<std::uint8_t> pixels = resampled(frame, width, height);

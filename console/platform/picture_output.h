@@ -1,7 +1,7 @@
-// Turning a graphics frame into terminal output: a sixel image, or text
-// cells (braille, and the text over the drawing as characters) where the
-// terminal has no sixel. Pure functions; the
-// terminal backend writes what they return.
+// Turning a graphics frame into terminal output: a sixel image, a PNG for
+// the kitty graphics protocol, or text cells (braille, and the text over
+// the drawing as characters) where the terminal has neither. Pure
+// functions; the terminal backend writes what they return.
 #pragma once
 
 #include <string>
@@ -9,17 +9,6 @@
 #include "console/model/frame.h"
 
 namespace travi {
-
-// The largest area, in whole units, that shows a PC display's 4:3 picture
-// inside `columns` x `rows` units each `unit_width` x `unit_height` in
-// size: pixels (1 x 1) for sixel, terminal cells (their pixel size, or
-// 1 x 2 when the terminal does not say) for braille cells. A frame keeps
-// that shape whatever the mode's own pixel count.
-struct PictureArea {
-  int columns;
-  int rows;
-};
-PictureArea four_by_three_area(int columns, int rows, double unit_width = 1, double unit_height = 1);
 
 // The frame as a sixel image (DCS ... ST) scaled to width x height pixels,
 // in the PC palette (black and white in the 2-colour modes). Shrinking

@@ -139,28 +139,6 @@ TEST(KittyOutput, ThePngInChunksScaledOverTheCellsWithoutMovingTheCursor) {
   }
 }
 
-TEST(PictureArea, KeepsFourByThreeInsideTheRoom) {
-  struct Case {
-    int columns, rows;
-    double unit_width, unit_height;
-    PictureArea expected;
-  };
-  const std::vector<Case> cases = {
-      {1600, 900, 1, 1, {1200, 900}},   // wide: full height
-      {800, 900, 1, 1, {800, 600}},     // tall: full width
-      {640, 480, 1, 1, {640, 480}},
-      {80, 25, 1, 2, {66, 25}},         // cells twice as tall as wide
-      {80, 25, 10, 20, {66, 25}},
-      {200, 50, 9, 18, {133, 50}},
-      {0, 25, 1, 2, {0, 0}},
-  };
-  for (const Case& c : cases) {
-    const PictureArea a = four_by_three_area(c.columns, c.rows, c.unit_width, c.unit_height);
-    EXPECT_EQ(a.columns, c.expected.columns) << c.columns << "x" << c.rows;
-    EXPECT_EQ(a.rows, c.expected.rows) << c.columns << "x" << c.rows;
-  }
-}
-
 // The cells' text with the escape sequences taken out, one string a line.
 struct CellText {
   std::vector<std::string> moves;
