@@ -66,9 +66,11 @@ RealTerminal::RealTerminal(const Settings& settings)
   enter_raw_mode();
   start_screen();
   ask_terminal();
-  // Braille cells need UTF-8: without a picture protocol such a terminal
-  // is one without a graphics adapter.
-  if (charset_ != Charset::utf8 && !caps_.sixel && !caps_.kitty_graphics) modes_.clear();
+  // Braille cells need UTF-8 and a font that has them (the Linux console's
+  // default font has not): without a picture protocol such a terminal is
+  // one without a graphics adapter.
+  const bool braille_shown = charset_ == Charset::utf8 && !linux_console_;
+  if (!braille_shown && !caps_.sixel && !caps_.kitty_graphics) modes_.clear();
   set_restore_bytes(restore_bytes());
 }
 

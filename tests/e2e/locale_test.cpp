@@ -54,5 +54,17 @@ TEST(NonUtf8Locale, LorvanteWritesNoByteAbove127AndKeepsItsColumns) {
   EXPECT_NE(ascii.output().find("\x1b(0lqqq"), std::string::npos);
 }
 
+// The Linux console's default font has no braille: no picture there, the
+// programs go on as without a graphics adapter.
+TEST(LinuxConsole, NoBraillePicture) {
+  Launch launch = in_locale("C.UTF-8");
+  launch.env.push_back({"TERM", "linux"});
+  Session lorvante("lorvante", launch);
+  ASSERT_TRUE(shows(lorvante, bottom_prompt, 24, 10));
+  EXPECT_EQ(lorvante.output().find("\xe2\xa0"), std::string::npos);  // no braille pattern
+  EXPECT_EQ(lorvante.output().find("\xe2\xa3"), std::string::npos);
+  EXPECT_NE(lorvante.output().find("\xe2\x94"), std::string::npos);  // the title frame's lines, as UTF-8
+}
+
 }  // namespace
 }  // namespace travi::e2e
