@@ -25,7 +25,9 @@ int expect_same_columns(const Session& ascii, const Session& utf8) {
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
       const std::string a = ascii.cell(row, column).text, u = utf8.cell(row, column).text;
-      if (u.size() == 1) EXPECT_EQ(a, u) << row << "," << column;
+      if (u.size() == 1) {
+        EXPECT_EQ(a, u) << row << "," << column;
+      }
       if (a.size() > 1) {
         EXPECT_EQ(a.substr(0, 2), "\xe2\x94") << row << "," << column;
         ++lines;
