@@ -68,6 +68,12 @@ std::string read_standard_input() {
 
 std::string read_input(const std::string& path) { return path == "-" ? read_standard_input() : read_file(path); }
 
+engine::Model read_model(const std::string& path) {
+  engine::Model model;
+  ModelReader().read(read_input(path), model);
+  return model;
+}
+
 // To `out` for "-"; otherwise to a file that appears only when complete.
 class Output {
  public:
@@ -100,6 +106,13 @@ class Output {
   Replacement replacement_;
 };
 
+// One whole text to `path` (or standard output), seen there only when complete.
+void write_whole(const std::string& path, std::FILE* out, const std::string& text) {
+  Output output(path, out);
+  output.write(text);
+  output.finish();
+}
+
 std::string results_text(const SolveOptions& options, const engine::Model& model, const engine::Results& results,
                          const CaseResults* cases) {
   // A model with combinations: the table of their envelopes.
@@ -128,16 +141,12 @@ void draw(const SolveOptions& options, const engine::Model& model, const engine:
 int solve_one(const SolveOptions& options, std::FILE* out, std::FILE* err) {
   const std::string name = input_name(options.input);
   try {
-    const std::string json = read_input(options.input);
-    engine::Model model;
-    ModelReader().read(json, model);
+    const engine::Model model = read_model(options.input);
     const engine::Results results = engine::solve(model);
     const bool combined = !model.cases.empty() || !model.combinations.empty();
     const CaseResults cases = combined ? solve_cases(model) : CaseResults{};
     const std::string text = results_text(options, model, results, combined ? &cases : nullptr);
-    Output output(options.output, out);
-    output.write(text);
-    output.finish();
+    write_whole(options.output, out, text);
     draw(options, model, results);
     return EXIT_DONE;
   } catch (const RunError& error) {
@@ -210,9 +219,7 @@ int run_import(const std::vector<std::string>& arguments, std::FILE* out, std::F
     }
     std::string compact;
     append_model_json(compact, model);
-    Output output(options.output, out);
-    output.write(pretty_json(compact));
-    output.finish();
+    write_whole(options.output, out, pretty_json(compact));
     return EXIT_DONE;
   } catch (const RunError& error) {
     std::fputs(error_report("travi", error).c_str(), err);
@@ -229,14 +236,10 @@ int run_report(const std::vector<std::string>& arguments, std::FILE* out, std::F
     return EXIT_DONE;
   }
   try {
-    const std::string json = read_input(options.input);
-    engine::Model model;
-    ModelReader().read(json, model);
+    const engine::Model model = read_model(options.input);
     const sheet::SheetInfo info{sheet::today(), std::string("travi ") + TRAVI_VERSION};
     const std::string bytes = sheet::sheet_bytes(model, engine::solve(model), info, sheet::format_of(options.output));
-    Output output(options.output, out);
-    output.write(bytes);
-    output.finish();
+    write_whole(options.output, out, bytes);
     return EXIT_DONE;
   } catch (const RunError& error) {
     std::fputs(error_report("travi", error).c_str(), err);
@@ -255,9 +258,7 @@ int run_influence(const std::vector<std::string>& arguments, std::FILE* out, std
     return EXIT_DONE;
   }
   try {
-    const std::string json = read_input(options.input);
-    engine::Model model;
-    ModelReader().read(json, model);
+    const engine::Model model = read_model(options.input);
     engine::check_model(model);
     static const std::map<std::string, engine::Quantity> quantities{{"M", engine::Quantity::M},
                                                                     {"V", engine::Quantity::V},
@@ -266,10 +267,8 @@ int run_influence(const std::vector<std::string>& arguments, std::FILE* out, std
                                                                     {"R", engine::Quantity::reaction}};
     const engine::InfluenceTarget target{quantities.at(options.quantity), options.at, options.node - 1};
     const std::vector<engine::InfluencePoint> line = engine::influence_line(model, target);
-    Output output(options.output, out);
-    output.write(options.csv ? influence_csv(options.quantity, line)
+    write_whole(options.output, out, options.csv ? influence_csv(options.quantity, line)
                              : influence_json(model, options.quantity, target, line));
-    output.finish();
     return EXIT_DONE;
   } catch (const RunError& error) {
     std::fputs(error_report("travi", error).c_str(), err);
