@@ -1,6 +1,8 @@
 #include "engine/span_element.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/krylov.h"
 
@@ -66,41 +68,92 @@ struct Waves {
   double A, B, C, D;
 };
 
-Waves waves(double u) {
+Waves compute_waves(double u) {
   const double e = std::exp(-u);
   const double D = e * std::cos(u), B = e * std::sin(u);
   return {D + B, B, D - B, D};
 }
 
-double dot(const double v[4], const Waves& f) { return v[0] * f.A + v[1] * f.B + v[2] * f.C + v[3] * f.D; }
+// exp and sincos are most of what a wave costs, and the same arguments come
+// back: at any abscissa a uniform load's two steps (at 0 and L) have the
+// arguments of the span's own homogeneous part, and 0 and beta L return in
+// the element, its end values and its integrals. Recent ones are kept per
+// thread in a table indexed by a hash of the argument's bits and matched on
+// those bits, so a value found there is the one computed anew. Every entry
+// starts as the waves of +0.
+struct WaveMemo {
+  static constexpr int size = 16;
+  std::uint64_t key[size];
+  Waves value[size];
+  constexpr WaveMemo() : key(), value() {
+    for (Waves& f : value) f = {1, 0, 1, 1};
+  }
+};
 
-// A combination of the four functions (coefficients of A, B, C, D) of
-// u = beta |x - a| on the side s of a (+1 right, -1 left); d/dx = s beta d/du.
-void add_wave(Sums& sum, const double coef[4], const Waves& f, double s) {
-  double v[4] = {coef[0], coef[1], coef[2], coef[3]};
+Waves waves(double u) {
+  thread_local WaveMemo memo;
+  const std::uint64_t key = std::bit_cast<std::uint64_t>(u);
+  const int slot = static_cast<int>((key * 0x9E3779B97F4A7C15u) >> 60);
+  if (memo.key[slot] != key) memo.key[slot] = key, memo.value[slot] = compute_waves(u);
+  return memo.value[slot];
+}
+
+// A combination of the four functions of u = beta |x - a| on the side s of
+// a (+1 right, -1 left), d/dx = s beta d/du, has at most two of them in
+// each use, so it is kept as its nonzero parts. The derivative moves a
+// function one place round the ring: A to -2B, B to C, C to -2D, D to -A.
+struct WavePart {
+  int at;  // 0 to 3: A, B, C, D
+  double coef;
+
+  double of(const Waves& f) const {
+    const double values[4] = {f.A, f.B, f.C, f.D};
+    return coef * values[at];
+  }
+  void derive() {
+    if (at != 1) coef = at == 3 ? -coef : -2 * coef;
+    at = (at + 1) & 3;
+  }
+};
+
+void add_wave(Sums& sum, WavePart p, const Waves& f, double s) {
   double sign = 1;
   for (int m = 0; m < 4; ++m) {
-    sum.d[m] += sign * dot(v, f);
-    const double a = v[0], b = v[1], c = v[2], d = v[3];
-    v[0] = -d, v[1] = -2 * a, v[2] = b, v[3] = -2 * c;
+    sum.d[m] += sign * p.of(f);
+    p.derive();
     sign *= s;
   }
 }
 
-// The endless beam's response to a load, on side s of it: the coefficients
-// of A, B, C, D and a constant (the step's own settlement q / k).
-void wave_term(const SpanSolution& sp, const SpanTerm& t, double s, double v[4], double& constant) {
+void add_wave(Sums& sum, WavePart p, WavePart q, const Waves& f, double s) {
+  double sign = 1;
+  for (int m = 0; m < 4; ++m) {
+    sum.d[m] += sign * (p.of(f) + q.of(f));
+    p.derive(), q.derive();
+    sign *= s;
+  }
+}
+
+// The endless beam's response to a load, on side s of it: one of A, B, C,
+// D and a constant (the step's own settlement q / k).
+WavePart wave_term(const SpanSolution& sp, const SpanTerm& t, double s, double& constant) {
   const double k = sp.foundation, b = sp.beta;
-  v[0] = v[1] = v[2] = v[3] = 0;
   constant = 0;
   switch (t.kind) {
-    case SpanTerm::force: v[0] = t.value * b / (2 * k); break;
-    case SpanTerm::couple: v[1] = s * t.value * b * b / k; break;
+    case SpanTerm::force: return {0, t.value * b / (2 * k)};
+    case SpanTerm::couple: return {1, s * t.value * b * b / k};
     case SpanTerm::step:
-      v[3] = -s * t.value / (2 * k);
       if (s > 0) constant = t.value / k;
-      break;
+      return {3, -s * t.value / (2 * k)};
   }
+  return {0, 0};
+}
+
+// The same as coefficients of all four.
+void wave_term(const SpanSolution& sp, const SpanTerm& t, double s, double v[4], double& constant) {
+  const WavePart p = wave_term(sp, t, s, constant);
+  v[0] = v[1] = v[2] = v[3] = 0;
+  v[p.at] = p.coef;
 }
 
 Sums load_sums(const SpanSolution& s, const SpanTerm* terms, double x, Side side) {
@@ -125,9 +178,9 @@ Sums load_sums(const SpanSolution& s, const SpanTerm* terms, double x, Side side
     for (int i = 0; i < s.terms; ++i) {
       const SpanTerm& t = terms[i];
       const double side_sign = reached(x, t.at, side) ? 1 : -1;
-      double v[4], constant;
-      wave_term(s, t, side_sign, v, constant);
-      add_wave(sum, v, waves(s.beta * std::fabs(x - t.at)), side_sign);
+      double constant;
+      const WavePart part = wave_term(s, t, side_sign, constant);
+      add_wave(sum, part, waves(s.beta * std::fabs(x - t.at)), side_sign);
       sum.d[0] += constant;
     }
   }
@@ -146,10 +199,9 @@ void add_homogeneous(const SpanSolution& s, double x, Sums& sum) {
     krylov(m, x / s.length, psi);
     for (int j = 0; j < 4; ++j) add_psi(sum, m, psi, s.c[j], j);
   } else {
-    const double left[4] = {0, s.c[1], 0, s.c[0]};   // c0 D(beta x) + c1 B(beta x)
-    const double right[4] = {0, s.c[3], 0, s.c[2]};  // c2 D(beta (L - x)) + c3 B(beta (L - x))
-    add_wave(sum, left, waves(s.beta * x), 1);
-    add_wave(sum, right, waves(s.beta * (s.length - x)), -1);
+    // c0 D(beta x) + c1 B(beta x), then c2 D(beta (L - x)) + c3 B(beta (L - x))
+    add_wave(sum, {1, s.c[1]}, {3, s.c[0]}, waves(s.beta * x), 1);
+    add_wave(sum, {1, s.c[3]}, {3, s.c[2]}, waves(s.beta * (s.length - x)), -1);
   }
 }
 
@@ -251,9 +303,9 @@ void basis_ends(const SpanSolution& s, SpanValues left[4], SpanValues right[4]) 
   }
   // D and B of beta x (from the left end) and of beta (L - x) (from the right).
   const Waves near = waves(0), far = waves(s.beta * s.length);
-  const double D[4] = {0, 0, 0, 1}, B[4] = {0, 1, 0, 0};
+  const WavePart D{3, 1}, B{1, 1};
   for (int j = 0; j < 4; ++j) {
-    const double* coef = j % 2 ? B : D;
+    const WavePart coef = j % 2 ? B : D;
     const bool from_left = j < 2;
     Sums at0, at1;
     add_wave(at0, coef, from_left ? near : far, from_left ? 1 : -1);
@@ -272,7 +324,7 @@ void basis_at(const SpanSolution& s, double x, SpanValues basis[4]) {
   } else {
     // As add_homogeneous: D and B of beta x, then of beta (L - x).
     const Waves left = waves(s.beta * x), right = waves(s.beta * (s.length - x));
-    const double D[4] = {0, 0, 0, 1}, B[4] = {0, 1, 0, 0};
+    const WavePart D{3, 1}, B{1, 1};
     add_wave(sums[0], D, left, 1);
     add_wave(sums[1], B, left, 1);
     add_wave(sums[2], D, right, -1);
