@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
@@ -13,6 +14,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <thread>
@@ -175,6 +178,15 @@ std::filesystem::path program_path(const std::string& name) {
   return std::filesystem::path(TRAVI_BIN_DIR) / name;
 }
 
+bool wait_for(const std::function<bool()>& done, double timeout) {
+  const auto start = Clock::now();
+  for (;;) {
+    if (done()) return true;
+    if (seconds_since(start) >= timeout) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
 std::string key_bytes(const std::string& name) {
   static const std::map<std::string, std::string> keys = {
       {"Enter", "\r"},          {"Tab", "\t"},
@@ -201,8 +213,8 @@ std::string key_bytes(const std::string& name) {
 // ---- Session -------------------------------------------------------------
 
 struct Session::Emulator {
-  Emulator(int rows, int columns, int master, bool own_device_attributes)
-      : master(master), own_device_attributes(own_device_attributes) {
+  Emulator(int rows, int columns, int master, bool own_device_attributes, bool latin1)
+      : master(master), own_device_attributes(own_device_attributes), latin1(latin1) {
     vt = vterm_new(rows, columns);
     vterm_set_utf8(vt, 1);
     screen = vterm_obtain_screen(vt);
@@ -239,8 +251,21 @@ struct Session::Emulator {
   VTerm* vt;
   VTermScreen* screen;
   VTermScreenCallbacks callbacks{};
+  // What the terminal shows for the bytes it reads: UTF-8 as they are,
+  // or each byte of a Latin-1 terminal as the character it names.
+  void show(const char* bytes, std::size_t length) {
+    if (!latin1) {
+      vterm_input_write(vt, bytes, length);
+      return;
+    }
+    std::string utf8;
+    for (std::size_t i = 0; i < length; ++i) append_utf8(utf8, static_cast<unsigned char>(bytes[i]));
+    vterm_input_write(vt, utf8.data(), utf8.size());
+  }
+
   int master;
   bool own_device_attributes;
+  bool latin1;
   int bells = 0;
   bool cursor_visible = true;
   int cursor_shape = VTERM_PROP_CURSORSHAPE_BLOCK;
@@ -305,7 +330,8 @@ Session::Session(const std::string& program, Launch launch) {
   answers_ = launch.answers;
   bool custom_device_attributes = false;
   for (const auto& answer : answers_) custom_device_attributes |= answer.first == "\x1b[c";
-  emulator_ = std::make_unique<Emulator>(launch.rows, launch.columns, master_, !custom_device_attributes);
+  emulator_ = std::make_unique<Emulator>(launch.rows, launch.columns, master_, !custom_device_attributes,
+                                         launch.latin1_terminal);
   emulator_->rows = launch.rows;
   emulator_->columns = launch.columns;
 }
@@ -360,7 +386,7 @@ bool Session::read_some(int timeout_ms) {
   const ssize_t n = read(master_, buffer, sizeof buffer);
   if (n <= 0) return false;  // EIO: the program has closed the terminal
   output_.append(buffer, static_cast<std::size_t>(n));
-  vterm_input_write(emulator_->vt, buffer, static_cast<std::size_t>(n));
+  emulator_->show(buffer, static_cast<std::size_t>(n));
   answer_queries();
   return true;
 }
@@ -470,6 +496,7 @@ ScreenCell Session::cell(int row, int column) const {
   }
   out.foreground = colour_index(c.fg, true);
   out.background = colour_index(c.bg, false);
+  out.reverse = c.attrs.reverse;
   return out;
 }
 
@@ -533,13 +560,15 @@ std::string Session::left_input() const {
   return left;
 }
 
-void Session::resize(int rows, int columns) {
+void Session::resize(int rows, int columns, int pixel_width, int pixel_height) {
   vterm_set_size(emulator_->vt, rows, columns);
   emulator_->rows = rows;
   emulator_->columns = columns;
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = static_cast<unsigned short>(columns);
+  size.ws_xpixel = static_cast<unsigned short>(pixel_width);
+  size.ws_ypixel = static_cast<unsigned short>(pixel_height);
   ioctl(master_, TIOCSWINSZ, &size);
 }
 
@@ -567,10 +596,17 @@ TmuxSession::TmuxSession(const std::string& program, Launch launch) {
     std::fputs("set -g status off\n", f);
     std::fclose(f);
   }
-  // The shell keeps the pane open after the program, untouched, so that its
-  // last screen can be read; the exit status goes to a file.
-  const std::string wrapper = "\"$0\" \"$@\"; echo $? > \"" + (work_dir_ / "exit_status").string() +
-                              "\"; exec sleep 86400";
+  // The shell waits for a line from `go`, so that the recording of the
+  // pane is on before the program's first byte. It keeps the pane open
+  // after the program, untouched, so that its last screen can be read; the
+  // exit status goes to a file.
+  const auto go = work_dir_ / "go";
+  if (mkfifo(go.c_str(), 0600) != 0) throw std::runtime_error("cannot make the fifo");
+  // Open at both ends, it never blocks; held open until the shell has read.
+  go_ = open(go.c_str(), O_RDWR | O_CLOEXEC);
+  if (go_ < 0) throw std::runtime_error("cannot open the fifo");
+  const std::string wrapper = "read go < \"" + go.string() + "\"; \"$0\" \"$@\"; echo $? > \"" +
+                              (work_dir_ / "exit_status").string() + "\"; exec sleep 86400";
   std::vector<std::string> args{"tmux", "-u", "-S", socket_, "-f", config.string(), "new-session", "-d",
                                 "-x", std::to_string(launch.columns), "-y", std::to_string(launch.rows),
                                 "-c", work_dir_.string(), "env"};
@@ -580,10 +616,13 @@ TmuxSession::TmuxSession(const std::string& program, Launch launch) {
   args.insert(args.end(), {"sh", "-c", wrapper, program_path(program).string()});
   for (const auto& a : launch.args) args.push_back(a);
   if (run_command(args, false).first != 0) throw std::runtime_error("tmux new-session failed");
+  tmux({"pipe-pane", "-O", "-t", "0", "exec cat >> '" + (work_dir_ / "pane_output").string() + "'"});
+  if (write(go_, "\n", 1) != 1) throw std::runtime_error("cannot start the program");
 }
 
 TmuxSession::~TmuxSession() {
   run_command({"tmux", "-S", socket_, "kill-server"}, false);
+  close(go_);
   std::error_code ignored;
   std::filesystem::remove_all(work_dir_, ignored);
 }
@@ -601,6 +640,98 @@ void TmuxSession::send_keys(const std::vector<std::string>& tmux_keys) {
 }
 
 std::vector<std::string> TmuxSession::capture() const { return split_lines(tmux({"capture-pane", "-p", "-N", "-t", "0"})); }
+
+namespace {
+
+// The colours and reverse video of a cell after the SGR sequence with
+// these parameters.
+void apply_sgr(const std::vector<int>& params, ScreenCell& pen) {
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    const int p = params[i];
+    if (p == 0) pen = ScreenCell{};
+    else if (p == 7) pen.reverse = true;
+    else if (p == 27) pen.reverse = false;
+    else if (p >= 30 && p <= 37) pen.foreground = p - 30;
+    else if (p >= 90 && p <= 97) pen.foreground = p - 90 + 8;
+    else if (p == 39) pen.foreground = -1;
+    else if (p >= 40 && p <= 47) pen.background = p - 40;
+    else if (p >= 100 && p <= 107) pen.background = p - 100 + 8;
+    else if (p == 49) pen.background = -1;
+    else if ((p == 38 || p == 48) && i + 2 < params.size() && params[i + 1] == 5) {
+      (p == 38 ? pen.foreground : pen.background) = params[i + 2];
+      i += 2;
+    } else if ((p == 38 || p == 48) && i + 4 < params.size() && params[i + 1] == 2) {
+      (p == 38 ? pen.foreground : pen.background) = -2;  // an RGB colour: the programs use none
+      i += 4;
+    }
+  }
+}
+
+// The cells of capture-pane -e: glyphs between SGR sequences, whose pen
+// goes on from line to line.
+std::vector<std::vector<ScreenCell>> cells_of(const std::vector<std::string>& lines) {
+  std::vector<std::vector<ScreenCell>> rows;
+  ScreenCell pen;
+  for (const std::string& line : lines) {
+    std::vector<ScreenCell>& row = rows.emplace_back();
+    for (std::size_t at = 0; at < line.size();) {
+      if (line[at] == '' && at + 1 < line.size() && line[at + 1] == '[') {
+        std::size_t end = at + 2;
+        while (end < line.size() && !(line[end] >= 0x40 && line[end] <= 0x7e)) ++end;
+        if (end < line.size() && line[end] == 'm') {
+          std::vector<int> params;
+          for (std::size_t p = at + 2; p <= end; ++p) {
+            if (p == at + 2 || line[p - 1] == ';' || line[p - 1] == ':') params.push_back(std::atoi(line.c_str() + p));
+          }
+          apply_sgr(params, pen);
+        }
+        at = end + 1;
+        continue;
+      }
+      std::size_t length = 1;
+      const auto lead = static_cast<unsigned char>(line[at]);
+      if (lead >= 0xF0) length = 4;
+      else if (lead >= 0xE0) length = 3;
+      else if (lead >= 0xC0) length = 2;
+      ScreenCell cell = pen;
+      cell.text = line.substr(at, length);
+      row.push_back(cell);
+      at += length;
+    }
+  }
+  return rows;
+}
+
+}  // namespace
+
+std::vector<std::vector<ScreenCell>> TmuxSession::cells() const {
+  return cells_of(split_lines(tmux({"capture-pane", "-p", "-e", "-N", "-t", "0"})));
+}
+
+// A sequence no terminal acts on, written to the pane's terminal after
+// the program's bytes: once it is in the recording, so is all before it.
+std::string TmuxSession::output() const {
+  const std::string marker = "\x1b]7777;end of recording " + std::to_string(++markers_) + "\x07";
+  std::string tty = tmux({"display-message", "-p", "-t", "0", "#{pane_tty}"});
+  if (!tty.empty() && tty.back() == '\n') tty.pop_back();
+  const int fd = open(tty.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("cannot open the pane's terminal " + tty);
+  const bool written = write(fd, marker.data(), marker.size()) == static_cast<ssize_t>(marker.size());
+  close(fd);
+  if (!written) throw std::runtime_error("cannot write to the pane's terminal");
+  std::string bytes;
+  const bool recorded = wait_for([&] {
+    std::ifstream in(work_dir_ / "pane_output", std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return bytes.find(marker) != std::string::npos;
+  });
+  if (!recorded) throw std::runtime_error("the pane's recording ends early");
+  bytes.resize(bytes.find(marker));
+  // The markers of earlier calls are not the program's.
+  for (std::size_t m = bytes.find("\x1b]7777;"); m != std::string::npos; m = bytes.find("\x1b]7777;", m))
+    bytes.erase(m, bytes.find('\x07', m) + 1 - m);
+  return bytes;
+}
 
 std::vector<std::string> TmuxSession::history() const {
   return split_lines(tmux({"capture-pane", "-p", "-N", "-S", "-", "-t", "0"}));
@@ -625,14 +756,13 @@ std::string TmuxSession::pane_title() const {
 }
 
 bool TmuxSession::wait_for_text(const std::string& text, double timeout) {
-  const auto start = Clock::now();
-  for (;;) {
-    for (const auto& line : capture()) {
-      if (line.find(text) != std::string::npos) return true;
-    }
-    if (seconds_since(start) >= timeout) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  return wait_for(
+      [&] {
+        for (const auto& line : capture())
+          if (line.find(text) != std::string::npos) return true;
+        return false;
+      },
+      timeout);
 }
 
 std::optional<int> TmuxSession::wait_exit(double timeout) {

@@ -20,6 +20,10 @@ namespace travi::e2e {
 // A built program of the project: TRAVI_BIN_DIR/name.
 std::filesystem::path program_path(const std::string& name);
 
+// Asks `done` every 20 ms until it is true (true) or `timeout` s have
+// passed (false).
+bool wait_for(const std::function<bool()>& done, double timeout = 10);
+
 struct Launch {
   std::vector<std::string> args;
   // Set in the program's environment over the defaults (TERM=xterm-256color,
@@ -52,12 +56,17 @@ struct Launch {
   // the program leaves in the terminal's input can be read afterwards
   // (left_input).
   bool hold_terminal = false;
+  // The emulator reads each byte as an ISO-8859-1 character, as a
+  // terminal in a Latin-1 locale does, instead of reading UTF-8.
+  bool latin1_terminal = false;
 };
 
 struct ScreenCell {
   std::string text;    // UTF-8 of the glyph, " " for an empty cell
   int foreground = -1;  // ANSI colour index (0..15), -1 = default colour
   int background = -1;
+  bool reverse = false;  // drawn in reverse video
+  bool operator==(const ScreenCell&) const = default;
 };
 
 struct CursorState {
@@ -119,8 +128,9 @@ class Session {
   // Launch::hold_terminal: what is left unread in the terminal's input
   // once the program has ended, as the shell would read it.
   std::string left_input() const;
-  // Resizes the pty (the program gets SIGWINCH) and the emulator.
-  void resize(int rows, int columns);
+  // Resizes the pty (the program gets SIGWINCH) and the emulator; the
+  // pixel fields as Launch has them.
+  void resize(int rows, int columns, int pixel_width = 0, int pixel_height = 0);
   pid_t pid() const;
   termios tty_modes() const;                // the pty's modes as the program left them
   const std::filesystem::path& work_dir() const;
@@ -148,7 +158,8 @@ class Session {
 };
 
 // The same program under tmux at 80x25: keys with send-keys, screens with
-// capture-pane. Each session has its own tmux server.
+// capture-pane. Each session has its own tmux server, and records every
+// byte the program writes to its pane from the first on.
 class TmuxSession {
  public:
   static bool available();
@@ -159,12 +170,17 @@ class TmuxSession {
 
   void send_keys(const std::vector<std::string>& tmux_keys);  // "4", "Enter", "F9"
   std::vector<std::string> capture() const;  // 25 lines, trailing blanks kept
+  // The 25 rows of cells with their colours, as tmux holds them. A glyph
+  // is taken as one cell wide: the programs write no wide ones.
+  std::vector<std::vector<ScreenCell>> cells() const;
   std::vector<std::string> history() const;  // every line scrolled off, then the 25
   const std::filesystem::path& work_dir() const { return work_dir_; }
   std::string pane_title() const;
   bool wait_for_text(const std::string& text, double timeout = 5);
   // The program's exit code once it has ended.
   std::optional<int> wait_exit(double timeout = 5);
+  // Every byte written to the pane so far, once tmux has passed it all on.
+  std::string output() const;
 
  private:
   std::string tmux(const std::vector<std::string>& args) const;
@@ -172,6 +188,8 @@ class TmuxSession {
 
   std::string socket_;
   std::filesystem::path work_dir_;
+  int go_ = -1;  // the pane's shell starts the program on a line from here
+  mutable int markers_ = 0;  // written to the pane's terminal by output()
 };
 
 }  // namespace travi::e2e
