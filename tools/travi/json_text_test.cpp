@@ -59,6 +59,20 @@ TEST(PrettyJson, ContainersOfContainersBreakAndLeavesStayOnALine) {
             "  \"e\": 3\n"
             "}\n");
   EXPECT_EQ(pretty_json(R"([1,"\"]"])"), "[1, \"\\\"]\"]\n");
+  // Plain members before the first container inside: on lines of their own.
+  EXPECT_EQ(pretty_json(R"([{"n":1,"s":"a, b: {c}","m":[[],[2,3]],"e":{}},[]])"),
+            "[\n"
+            "  {\n"
+            "    \"n\": 1,\n"
+            "    \"s\": \"a, b: {c}\",\n"
+            "    \"m\": [\n"
+            "      [],\n"
+            "      [2, 3]\n"
+            "    ],\n"
+            "    \"e\": {}\n"
+            "  },\n"
+            "  []\n"
+            "]\n");
 }
 
 TEST(ModelWriter, WritesWhatTheReaderReadsBack) {

@@ -1,0 +1,201 @@
+#include "tools/travi/json_number.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+// The shortest round-trip significand and exponent come from libfmt's
+// Dragonbox, compiled in from the headers (the library's own formatting is
+// slower than std::to_chars here; its digit search is twice as fast). The
+// function sits in fmt's detail namespace of the Debian package's version.
+#include <fmt/format.h>
+
+namespace travi {
+namespace {
+
+// Whole numbers below this are exact in a double and short as integers;
+// from here on numbers are written with an exponent.
+constexpr double WHOLE_LIMIT = 1e15;
+
+// std::chars_format::general writes numbers below 10^6 (and from 1e-4 on)
+// without an exponent, whatever the count of their digits.
+constexpr int GENERAL_PLAIN_BELOW = 6;
+
+// "00" to "99", two digits written in one move.
+struct DigitPairs {
+  char text[200];
+  constexpr DigitPairs() : text() {
+    for (int i = 0; i < 100; ++i) {
+      text[2 * i] = static_cast<char>('0' + i / 10);
+      text[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+  }
+};
+constexpr DigitPairs PAIRS;
+
+void put_pair(char* at, unsigned value) { std::memcpy(at, PAIRS.text + 2 * value, 2); }
+
+constexpr std::uint64_t POWERS_OF_TEN[20] = {1,
+                                             10,
+                                             100,
+                                             1000,
+                                             10000,
+                                             100000,
+                                             1000000,
+                                             10000000,
+                                             100000000,
+                                             1000000000,
+                                             10000000000,
+                                             100000000000,
+                                             1000000000000,
+                                             10000000000000,
+                                             100000000000000,
+                                             1000000000000000,
+                                             10000000000000000,
+                                             100000000000000000,
+                                             1000000000000000000,
+                                             10000000000000000000u};
+
+// The count of decimal digits of `value` (1 for 0): log10 from the bit
+// width (1233 / 4096 is just above log10 2), one off at most.
+int digit_count(std::uint64_t value) {
+  value |= 1;  // a power of ten is even: its odd neighbour has its digits
+  const int guess = static_cast<int>(std::bit_width(value)) * 1233 >> 12;
+  return guess + (value >= POWERS_OF_TEN[guess]);
+}
+
+// The eight digits of `value` (below 10^8, leading zeros and all) stored at
+// `at` at once: the value is split into halves, quarters and digits, each
+// part in its own lane of one 64-bit word, the quotients by 100 and by 10
+// taken as products by their reciprocals (exact for parts below 10^4 and
+// 10^2), the first digit in the lowest byte.
+void put_eight_digits(char* at, std::uint32_t value) {
+  std::uint64_t lanes = value / 10000 | static_cast<std::uint64_t>(value % 10000) << 32;
+  const std::uint64_t hundreds = (lanes * 10486) >> 20 & 0x0000007f0000007f;
+  lanes = hundreds | (lanes - hundreds * 100) << 16;
+  const std::uint64_t tens = (lanes * 103) >> 10 & 0x000f000f000f000f;
+  lanes = tens | (lanes - tens * 10) << 8;
+  lanes += 0x3030303030303030;
+  std::memcpy(at, &lanes, 8);
+}
+
+// A double's shortest significand has at most this many digits.
+constexpr int MOST_DIGITS = 17;
+
+// The digits of a significand laid out in a scratch buffer, followed there
+// by '0's, so that the layouts below copy them in moves of fixed size
+// (reading and writing past the digits; the text's end is put right after).
+class Digits {
+ public:
+  Digits(std::uint64_t value, int count) {
+    std::memset(scratch_, '0', sizeof scratch_);
+    char* end = scratch_ + 24;
+    if (count > 8) {
+      std::uint64_t high = value / 100000000;
+      if (count > 16) {
+        end[-17] = static_cast<char>('0' + high / 100000000);
+        high %= 100000000;
+      }
+      put_eight_digits(end - 16, static_cast<std::uint32_t>(high));
+      value %= 100000000;
+    }
+    put_eight_digits(end - 8, static_cast<std::uint32_t>(value));
+    first_ = end - count;
+  }
+  const char* first() const { return first_; }
+
+ private:
+  char scratch_[48];  // the digits end at 24; 24 '0's after them
+  const char* first_;
+};
+
+// "e+05", "e-308": the exponent of at least two digits.
+char* write_exponent(char* at, int exponent) {
+  *at++ = 'e';
+  *at++ = exponent < 0 ? '-' : '+';
+  auto magnitude = static_cast<unsigned>(std::abs(exponent));
+  if (magnitude >= 100) {
+    *at++ = static_cast<char>('0' + magnitude / 100);
+    magnitude %= 100;
+  }
+  put_pair(at, magnitude);
+  return at + 2;
+}
+
+}  // namespace
+
+char* write_shortest(char* at, double value, std::chars_format format) {
+  if (std::signbit(value)) *at++ = '-';
+  const auto decimal = fmt::detail::dragonbox::to_decimal(std::abs(value));
+  const int count = digit_count(decimal.significand);
+  const Digits digits(decimal.significand, count);
+  const char* first = digits.first();
+  // The value is d.ddd times ten to this.
+  const int exponent = decimal.exponent + count - 1;
+  // The general form is plain where printf's %g with its default
+  // precision would be: for a decimal exponent from -4 to 5.
+  if (format == std::chars_format::general && exponent >= -4 && exponent < GENERAL_PLAIN_BELOW) {
+    if (exponent < 0) {  // 0.000ddd
+      const int lead = 1 - exponent;
+      std::memcpy(at, "0.000", 5);
+      std::memcpy(at + lead, first, MOST_DIGITS);
+      return at + lead + count;
+    }
+    // ddd.ddd, or ddd000 with the '0's that follow the digits.
+    const int whole = exponent + 1;
+    std::memcpy(at, first, GENERAL_PLAIN_BELOW);
+    if (whole >= count) return at + whole;
+    at[whole] = '.';
+    std::memcpy(at + whole + 1, first + whole, MOST_DIGITS - 1);
+    return at + 1 + count;
+  }
+  // d.ddde+XX
+  at[0] = first[0];
+  if (count == 1) return write_exponent(at + 1, exponent);
+  at[1] = '.';
+  std::memcpy(at + 2, first + 1, MOST_DIGITS - 1);
+  return write_exponent(at + 1 + count, exponent);
+}
+
+char* write_number(char* at, double value) {
+  if (std::abs(value) < WHOLE_LIMIT) {
+    // Whole numbers (the zeros of held freedoms, node abscissae, loads) are
+    // integers; the conversion both ways is exact below the limit.
+    const auto whole = static_cast<long long>(value);
+    if (static_cast<double>(whole) == value) return write_integer(at, whole);
+    return write_shortest(at, value, std::chars_format::general);
+  }
+  return write_shortest(at, value, std::chars_format::scientific);
+}
+
+char* write_integer(char* at, long long value) {
+  auto magnitude = static_cast<std::uint64_t>(value);
+  if (value < 0) {
+    *at++ = '-';
+    magnitude = 0 - magnitude;
+  }
+  if (magnitude < 100) {  // span numbers, node numbers
+    if (magnitude < 10) {
+      *at = static_cast<char>('0' + magnitude);
+      return at + 1;
+    }
+    put_pair(at, static_cast<unsigned>(magnitude));
+    return at + 2;
+  }
+  const int count = digit_count(magnitude);
+  if (count > MOST_DIGITS) {
+    // The two or three leading digits of the longest integers first.
+    const std::uint64_t rest = magnitude % POWERS_OF_TEN[MOST_DIGITS];
+    at = write_integer(at, static_cast<long long>(magnitude / POWERS_OF_TEN[MOST_DIGITS]));
+    const Digits digits(rest, MOST_DIGITS);
+    std::memcpy(at, digits.first(), MOST_DIGITS);
+    return at + MOST_DIGITS;
+  }
+  const Digits digits(magnitude, count);
+  std::memcpy(at, digits.first(), MOST_DIGITS);
+  return at + count;
+}
+
+}  // namespace travi
