@@ -97,39 +97,6 @@ int colour_index(const VTermColor& colour, bool foreground) {
   return -2;  // an RGB colour: the programs use none
 }
 
-// Runs a command without a shell and returns its standard output. A
-// command that leaves a daemon behind (tmux new-session) must not keep the
-// pipe: `capture` false sends its output to /dev/null.
-std::pair<int, std::string> run_command(const std::vector<std::string>& args, bool capture = true) {
-  int out[2];
-  if (pipe(out) != 0) throw std::runtime_error("pipe");
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int null = open("/dev/null", O_RDWR);
-    dup2(capture ? out[1] : null, 1);
-    dup2(null, 0);
-    dup2(null, 2);
-    close(null);
-    close(out[0]);
-    close(out[1]);
-    std::vector<std::string> copy = args;
-    std::vector<char*> argv = pointers(copy);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  close(out[1]);
-  std::string text;
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(out[0], buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)) {
-    if (n > 0) text.append(buffer, static_cast<std::size_t>(n));
-  }
-  close(out[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
-}
-
 // The child side of Launch::as_job: a shell with job control in a few
 // lines. It runs the program in a process group of its own in the
 // terminal's foreground, takes the terminal back when the job stops, gives
@@ -176,6 +143,36 @@ std::pair<int, std::string> run_command(const std::vector<std::string>& args, bo
 
 std::filesystem::path program_path(const std::string& name) {
   return std::filesystem::path(TRAVI_BIN_DIR) / name;
+}
+
+std::pair<int, std::string> run_command(const std::vector<std::string>& args, bool capture) {
+  int out[2];
+  if (pipe(out) != 0) throw std::runtime_error("pipe");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    dup2(capture ? out[1] : null, 1);
+    dup2(null, 0);
+    dup2(null, 2);
+    close(null);
+    close(out[0]);
+    close(out[1]);
+    std::vector<std::string> copy = args;
+    std::vector<char*> argv = pointers(copy);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  std::string text;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(out[0], buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)) {
+    if (n > 0) text.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
 }
 
 bool wait_for(const std::function<bool()>& done, double timeout) {

@@ -20,6 +20,12 @@ namespace travi::e2e {
 // A built program of the project: TRAVI_BIN_DIR/name.
 std::filesystem::path program_path(const std::string& name);
 
+// Runs a command without a shell and returns its exit code (-1: killed)
+// and standard output. A command that leaves a daemon behind (tmux
+// new-session) must not keep the pipe: `capture` false sends its output to
+// /dev/null.
+std::pair<int, std::string> run_command(const std::vector<std::string>& args, bool capture = true);
+
 // Asks `done` every 20 ms until it is true (true) or `timeout` s have
 // passed (false).
 bool wait_for(const std::function<bool()>& done, double timeout = 10);
