@@ -8,6 +8,7 @@
 #include <cstring>
 #include <exception>
 #include <map>
+#include <stdexcept>
 #include <utility>
 #include <variant>
 
@@ -16,8 +17,7 @@
 #include "console/run_error.h"
 #include "engine/engine.h"
 #include "engine/influence.h"
-#include "tools/travi/combination_drawing.h"
-#include "tools/travi/drawing.h"
+#include "tools/travi/drawing_module_loader.h"
 #include "tools/travi/import.h"
 #include "tools/travi/influence_text.h"
 #include "tools/travi/json_pretty.h"
@@ -27,7 +27,6 @@
 #include "tools/travi/results_csv.h"
 #include "tools/travi/results_envelope_csv.h"
 #include "tools/travi/results_json.h"
-#include "tools/travi/sheet.h"
 #include "tools/travi/stream.h"
 
 namespace travi::cli {
@@ -123,31 +122,42 @@ std::string results_text(const SolveOptions& options, const engine::Model& model
   return pretty_json(compact);
 }
 
-// Each prefix once, with every format asked for it. The drawing solves a
-// model asking for few points again with enough for smooth curves.
-// A model with combinations draws the envelope of each instead.
-void draw(const SolveOptions& options, const engine::Model& model, const engine::Results& results) {
-  std::map<std::string, drawing::Formats> files;
+// A fault of the drawing module, reported as the drawings' own faults are.
+void check(const char* fault) {
+  if (fault) throw std::runtime_error(fault);
+}
+
+// Each prefix once, with every format asked for it, drawn by the module
+// (which solves a model asking for few points again with enough for
+// smooth curves, and draws the envelopes of a model with combinations).
+void draw(const drawing_module::EntryTable& module, const SolveOptions& options, const engine::Model& model,
+          const engine::Results& results) {
+  std::map<std::string, drawing_module::DrawRequest> files;
   for (const Drawing& d : options.drawings) {
-    drawing::Formats& formats = files[d.prefix];
-    (d.format == "svg" ? formats.svg : d.format == "png" ? formats.png : formats.pdf) = true;
+    drawing_module::DrawRequest& request = files.try_emplace(d.prefix).first->second;
+    (d.format == "svg" ? request.svg : d.format == "png" ? request.png : request.pdf) = true;
   }
-  for (const auto& [prefix, formats] : files) {
-    if (model.combinations.empty()) drawing::draw_results(model, results, prefix, formats);
-    else draw_combinations(model, prefix, formats, options.patterns);
+  for (auto& [prefix, request] : files) {
+    request.model = &model;
+    request.results = &results;
+    request.prefix = prefix.c_str();
+    request.arrangements = options.patterns;
+    check(module.draw(&request));
   }
 }
 
 int solve_one(const SolveOptions& options, std::FILE* out, std::FILE* err) {
   const std::string name = input_name(options.input);
   try {
+    // Loaded first, so that a run that cannot draw writes nothing.
+    const drawing_module::EntryTable* module = options.drawings.empty() ? nullptr : &load_drawing_module();
     const engine::Model model = read_model(options.input);
     const engine::Results results = engine::solve(model);
     const bool combined = !model.cases.empty() || !model.combinations.empty();
     const CaseResults cases = combined ? solve_cases(model) : CaseResults{};
     const std::string text = results_text(options, model, results, combined ? &cases : nullptr);
     write_whole(options.output, out, text);
-    draw(options, model, results);
+    if (module) draw(*module, options, model, results);
     return EXIT_DONE;
   } catch (const RunError& error) {
     std::fputs(error_report("travi", error).c_str(), err);
@@ -236,10 +246,14 @@ int run_report(const std::vector<std::string>& arguments, std::FILE* out, std::F
     return EXIT_DONE;
   }
   try {
+    const drawing_module::EntryTable& module = load_drawing_module();
     const engine::Model model = read_model(options.input);
-    const sheet::SheetInfo info{sheet::today(), std::string("travi ") + TRAVI_VERSION};
-    const std::string bytes = sheet::sheet_bytes(model, engine::solve(model), info, sheet::format_of(options.output));
-    write_whole(options.output, out, bytes);
+    const engine::Results results = engine::solve(model);
+    const std::string version = std::string("travi ") + TRAVI_VERSION;
+    const drawing_module::SheetRequest request{&model, &results, options.output.c_str(), version.c_str()};
+    drawing_module::SheetBytes bytes;
+    check(module.sheet(&request, &bytes));
+    write_whole(options.output, out, std::string(bytes.data, bytes.size));
     return EXIT_DONE;
   } catch (const RunError& error) {
     std::fputs(error_report("travi", error).c_str(), err);

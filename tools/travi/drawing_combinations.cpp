@@ -86,4 +86,10 @@ std::vector<CombinationDrawing> combination_drawings(const engine::Model& model,
   return out;
 }
 
+void draw_combinations(const engine::Model& model, const std::string& prefix, Formats formats, bool arrangements) {
+  const std::vector<CombinationDrawing> drawings = combination_drawings(model, arrangements);
+  for (std::size_t c = 0; c < drawings.size(); ++c)
+    draw_envelope(drawings[c].beam, drawings[c].envelope, prefix + "-" + std::to_string(c + 1), formats);
+}
+
 }  // namespace travi::drawing

@@ -2,6 +2,7 @@
 // of `travi solve --draw` and for the calculation sheet.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/model.h"
@@ -21,6 +22,10 @@ struct CombinationDrawing {
 // with enough points for smooth curves; with `arrangements`, the single
 // arrangements that give the extremes too.
 std::vector<CombinationDrawing> combination_drawings(const engine::Model& model, bool arrangements);
+
+// The drawings of them all, in the formats asked: PREFIX-1, PREFIX-2, ...
+// in the combinations' order.
+void draw_combinations(const engine::Model& model, const std::string& prefix, Formats formats, bool arrangements);
 
 // The picture draw_envelope writes, `width` points wide (for pages that
 // embed it). Throws as draw_envelope.
