@@ -13,7 +13,22 @@ namespace {
 // solution is close to a polynomial of low degree, with few zeros.
 constexpr double stretch_length = 2.0;
 
-constexpr int max_degree = 47;
+// On a stretch of at most 2 / beta, beta h is at most 1 and the series
+// below is cut at degree 24 (its terms of degree 28 fall below 1e-18), so
+// the cap is never reached. The coefficients are kept in rows of a fixed
+// width, zero past the degree, so that the derivatives are taken in loops of
+// a fixed length the compiler turns into vector instructions.
+constexpr int max_degree = 27;
+constexpr int width = 32;
+
+// 1, 2, 3 ...: the factors of the derivatives' coefficients.
+struct Counting {
+  double v[width];
+  constexpr Counting() : v() {
+    for (int k = 0; k < width; ++k) v[k] = k + 1;
+  }
+};
+constexpr Counting counting;
 
 // The solution over [xc - h, xc + h] inside one piece (no load point
 // within), as the Taylor polynomial of its closed-form state at the middle
@@ -21,25 +36,30 @@ constexpr int max_degree = 47;
 // mu = 4 (beta h)^4 and tau = (x - xc) / h from -1 to 1,
 //   w = sum over j < 5 of e_j psi_j(tau),  psi_j = sum over i of (-mu)^i tau^(4i+j) / (4i+j)!,
 // cut where the terms fall below rounding.
-// d[m] holds the coefficients of h^m w^(m) for m = 0 to 5.
+// d[m] holds the coefficients of h^m w^(m) for m = 0 to 5; levels 0 to 4
+// are evaluated, level 5 only as the slope of level 4.
+// The loops over the coefficients are unrolled: they are most of the work
+// of the search, and each keeps its order of operations.
 struct Stretch {
   double xc, h, EI;
   int degree;
-  double d[6][max_degree + 1];
+  double d[6][width];
 
   // True when h^m w^(m) cannot vanish on the stretch: its value at the
   // middle outweighs everything the higher powers can add up to.
   bool zero_free(int m) const {
     double rest = 0;
+#pragma GCC unroll 4
     for (int n = degree - m; n >= 1; --n) rest += std::fabs(d[m][n]);
     return std::fabs(d[m][0]) > rest;
   }
 
-  double ends[2][6];  // d[m] at tau = -1 and 1, wanted at every level and round
+  double ends[2][5];  // d[m] at tau = -1 and 1, wanted at every level and round
 
   double at(int m, double tau) const {
     if (tau == -1 || tau == 1) return ends[tau > 0][m];
     double v = 0;
+#pragma GCC unroll 4
     for (int n = degree - m; n >= 0; --n) v = v * tau + d[m][n];
     return v;
   }
@@ -47,6 +67,7 @@ struct Stretch {
   // Levels m and m + 1 at once: two independent chains run side by side.
   void at2(int m, double tau, double& v, double& slope) const {
     double a = d[m][degree - m], b = 0;
+#pragma GCC unroll 4
     for (int n = degree - m - 1; n >= 0; --n) {
       b = b * tau + d[m + 1][n];
       a = a * tau + d[m][n];
@@ -62,7 +83,7 @@ Stretch stretch(const SpanSolution& s, const SpanTerm* terms, double xc, double 
   const double e[5] = {v.w, v.theta * h, -v.M * h * h / s.EI, -v.V * h * h * h / s.EI, q * h * h * h * h / s.EI};
   Stretch st;
   st.xc = xc, st.h = h, st.EI = s.EI, st.degree = 4;
-  std::fill(st.d[0], st.d[0] + max_degree + 1, 0.0);
+  std::fill(st.d[0], st.d[0] + width, 0.0);
   // Rounds of four powers while (-mu)^i / (4i)! still counts.
   double factor = 1, inverse_factorial = 1;
   int n = 0;
@@ -77,10 +98,13 @@ Stretch stretch(const SpanSolution& s, const SpanTerm* terms, double xc, double 
     factor *= -mu;
     if (mu == 0) break;
   }
-  for (int m = 1; m < 6; ++m)
-    for (int k = 0; k + m <= st.degree; ++k) st.d[m][k] = st.d[m - 1][k + 1] * (k + 1);
-  for (int m = 0; m < 6; ++m) {
+  for (int m = 1; m < 6; ++m) {
+    for (int k = 0; k < width - 2; ++k) st.d[m][k] = st.d[m - 1][k + 1] * counting.v[k];
+    st.d[m][width - 2] = st.d[m][width - 1] = 0;
+  }
+  for (int m = 0; m < 5; ++m) {
     double plus = 0, minus = 0;
+#pragma GCC unroll 4
     for (int k = st.degree - m; k >= 0; --k) plus += st.d[m][k], minus = st.d[m][k] - minus;
     st.ends[0][m] = minus, st.ends[1][m] = plus;
   }
