@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "engine/envelope_bounds.h"
 #include "engine/span_element.h"
 
 namespace engine {
@@ -46,24 +47,16 @@ std::vector<Share> shares_of(const Model& m) {
   return out;
 }
 
-// The shares of one case as a combination sees them; `bit` says which
-// bit of Bound::unfavourable is its own (-1 for the top-level loads).
-struct Group {
-  double favourable = 1, unfavourable = 1;
-  bool patterned = false;
-  int bit = -1;
-  std::vector<int> shares;
-};
-
 std::vector<Group> groups_of(const Model& m, const std::vector<Share>& shares, const Combination& combination) {
   std::vector<Group> groups;
-  if (!shares.empty() && shares[0].load_case < 0) groups.push_back({1, 1, false, -1, {0}});
+  if (!shares.empty() && shares[0].load_case < 0) groups.push_back({1, 1, false, -1, 0, 1});
   for (int bit = 0; bit < static_cast<int>(combination.factors.size()); ++bit) {
     const CaseFactor& f = combination.factors[bit];
-    Group g{f.favourable, f.unfavourable, m.cases[f.load_case].patterned, bit, {}};
-    for (int j = 0; j < static_cast<int>(shares.size()); ++j)
-      if (shares[j].load_case == f.load_case) g.shares.push_back(j);
-    if (!g.shares.empty()) groups.push_back(std::move(g));
+    Group g{f.favourable, f.unfavourable, m.cases[f.load_case].patterned, bit, 0, 0};
+    const auto in_case = [&](const Share& s) { return s.load_case == f.load_case; };
+    g.first = static_cast<int>(std::find_if(shares.begin(), shares.end(), in_case) - shares.begin());
+    g.last = static_cast<int>(std::find_if_not(shares.begin() + g.first, shares.end(), in_case) - shares.begin());
+    if (g.first < g.last) groups.push_back(g);
   }
   return groups;
 }
@@ -93,22 +86,19 @@ std::vector<EnvelopeSection> sections_of(const Model& m, const Solution& layout)
   return out;
 }
 
-// Every share's value of every quantity: `shares` numbers per slot, four
-// slots per section (M, V, w, theta), then two per reaction (force, moment).
-// The solutions of one span differ only in their coefficients and loads, so
-// the basis is evaluated once per section and the loads only where a share
-// has some.
-std::vector<double> share_values(const std::vector<Solution>& solutions, const std::vector<EnvelopeSection>& sections,
-                                 std::size_t reactions) {
-  const std::size_t S = solutions.size();
-  std::vector<double> v((sections.size() * 4 + reactions * 2) * S);
-  if (S == 0) return v;
+// Every share's value of every quantity: four slots per section (M, V, w,
+// theta), then two per reaction (force, moment). The solutions of one span
+// differ only in their coefficients and loads, so the basis is evaluated
+// once per section and the loads only where a share has some.
+ShareValues share_values(const std::vector<Solution>& solutions, const std::vector<EnvelopeSection>& sections,
+                         std::size_t reactions) {
+  ShareValues out(solutions.size(), sections.size() * 4 + reactions * 2);
+  if (solutions.empty()) return out;
   for (std::size_t s = 0; s < sections.size(); ++s) {
     const EnvelopeSection& at = sections[s];
     SpanValues basis[4];
     basis_at(solutions[0].spans[at.span], at.span_x, basis);
-    double* slot = v.data() + s * 4 * S;
-    for (std::size_t j = 0; j < S; ++j) {
+    for (std::size_t j = 0; j < solutions.size(); ++j) {
       const SpanSolution& span = solutions[j].spans[at.span];
       SpanValues q;
       if (span.terms > 0) q = load_values(span, solutions[j].terms.data() + span.first_term, at.span_x, at.side);
@@ -116,50 +106,16 @@ std::vector<double> share_values(const std::vector<Solution>& solutions, const s
         q.M += span.c[b] * basis[b].M, q.V += span.c[b] * basis[b].V;
         q.w += span.c[b] * basis[b].w, q.theta += span.c[b] * basis[b].theta;
       }
-      slot[j] = q.M, slot[S + j] = q.V, slot[2 * S + j] = q.w, slot[3 * S + j] = q.theta;
+      double* slot = out.of(static_cast<int>(j)) + 4 * s;
+      slot[0] = q.M, slot[1] = q.V, slot[2] = q.w, slot[3] = q.theta;
     }
   }
-  for (std::size_t j = 0; j < S; ++j) {
-    double* slot = v.data() + sections.size() * 4 * S + j;
+  for (std::size_t j = 0; j < solutions.size(); ++j) {
+    double* slot = out.of(static_cast<int>(j)) + 4 * sections.size();
     for (std::size_t r = 0; r < reactions; ++r)
-      slot[2 * r * S] = solutions[j].reactions[r].force, slot[(2 * r + 1) * S] = solutions[j].reactions[r].moment;
+      slot[2 * r] = solutions[j].reactions[r].force, slot[2 * r + 1] = solutions[j].reactions[r].moment;
   }
-  return v;
-}
-
-// The largest (`upper`) or smallest value of one slot over every pattern
-// and factor, with the shares and factors that give it. (A template: this
-// loop is most of an envelope's time.)
-template <bool upper>
-Bound bound_of(const double* v, const std::vector<Group>& groups, std::vector<int>& patterns) {
-  auto worse = [](double a, double b) { return upper ? a > b : a < b; };
-  auto part = [](double a) { return upper ? std::max(a, 0.0) : std::min(a, 0.0); };
-  Bound b;
-  b.pattern_first = static_cast<std::uint32_t>(patterns.size());
-  for (const Group& g : groups) {
-    double with_favourable = 0, with_unfavourable = 0;
-    for (int j : g.shares) {
-      const double f = g.favourable * v[j], u = g.unfavourable * v[j];
-      with_favourable += g.patterned ? part(f) : f;
-      with_unfavourable += g.patterned ? part(u) : u;
-    }
-    const bool unfavourable = worse(with_unfavourable, with_favourable);
-    b.value += unfavourable ? with_unfavourable : with_favourable;
-    if (unfavourable) b.unfavourable |= std::uint64_t{1} << g.bit;
-    if (!g.patterned) continue;
-    const double factor = unfavourable ? g.unfavourable : g.favourable;
-    for (int j : g.shares)
-      if (worse(factor * v[j], 0)) patterns.push_back(j);
-  }
-  b.pattern_size = static_cast<std::uint32_t>(patterns.size()) - b.pattern_first;
-  return b;
-}
-
-Bounds bounds_of(const double* v, const std::vector<Group>& groups, std::vector<int>& patterns) {
-  Bounds b;
-  b.max = bound_of<true>(v, groups, patterns);
-  b.min = bound_of<false>(v, groups, patterns);
-  return b;
+  return out;
 }
 
 void keep_extreme(EnvelopeExtreme& e, double x, const Bound& b, bool upper, bool first) {
@@ -185,25 +141,15 @@ void find_extremes(const std::vector<EnvelopeSection>& sections, CombinationEnve
 
 CombinationEnvelope combination_envelope(const Model& m, const Envelopes& env, const Combination& combination,
                                          std::vector<EnvelopeSection> sections, const std::vector<Reaction>& nodes,
-                                         const std::vector<double>& values) {
-  const std::vector<Group> groups = groups_of(m, env.shares, combination);
-  const std::size_t S = env.shares.size();
+                                         const ShareValues& values) {
   CombinationEnvelope out;
-  // Room for every bound to load every patterned share: no growth on the way.
-  std::size_t patterned = 0;
-  for (const Group& g : groups) patterned += g.patterned ? g.shares.size() : 0;
-  out.patterns.reserve((sections.size() * 4 + nodes.size() * 2) * 2 * patterned);
+  const std::vector<Bounds> bounds = slot_bounds(values, groups_of(m, env.shares, combination), out);
   for (std::size_t s = 0; s < sections.size(); ++s) {
-    const double* v = values.data() + s * 4 * S;
-    sections[s].M = bounds_of(v, groups, out.patterns);
-    sections[s].V = bounds_of(v + S, groups, out.patterns);
-    sections[s].w = bounds_of(v + 2 * S, groups, out.patterns);
-    sections[s].theta = bounds_of(v + 3 * S, groups, out.patterns);
+    sections[s].M = bounds[4 * s], sections[s].V = bounds[4 * s + 1];
+    sections[s].w = bounds[4 * s + 2], sections[s].theta = bounds[4 * s + 3];
   }
-  const double* v = values.data() + sections.size() * 4 * S;
-  for (std::size_t r = 0; r < nodes.size(); ++r)
-    out.reactions.push_back({nodes[r].node, bounds_of(v + 2 * r * S, groups, out.patterns),
-                             bounds_of(v + (2 * r + 1) * S, groups, out.patterns)});
+  const Bounds* reaction = bounds.data() + 4 * sections.size();
+  for (std::size_t r = 0; r < nodes.size(); ++r) out.reactions.push_back({nodes[r].node, reaction[2 * r], reaction[2 * r + 1]});
 
   out.spans.resize(m.spans.size());
   find_extremes(sections, out);
@@ -227,22 +173,22 @@ Envelopes envelopes(const Model& model) {
   const Solution unloaded = env.solutions.empty() ? solve_for(model, {}) : Solution{};
   const Solution& layout = env.solutions.empty() ? unloaded : env.solutions[0];
   const std::vector<EnvelopeSection> sections = sections_of(model, layout);
-  const std::vector<double> values = share_values(env.solutions, sections, layout.reactions.size());
+  const ShareValues values = share_values(env.solutions, sections, layout.reactions.size());
   for (const Combination& c : model.combinations)
     env.combinations.push_back(combination_envelope(model, env, c, sections, layout.reactions, values));
   return env;
 }
 
 Section arrangement_section(const Model& model, const Envelopes& env, int c, std::uint64_t unfavourable,
-                            std::span<const int> loaded, int span, double x, Side side) {
+                            Pattern loaded, int span, double x, Side side) {
   Section sum;
   sum.x = x;
   for (int e = 0; e < span; ++e) sum.x += model.spans[e].length;
   for (const Group& g : groups_of(model, env.shares, model.combinations[c])) {
     const bool second = g.bit >= 0 && (unfavourable >> g.bit & 1);
     const double factor = second ? g.unfavourable : g.favourable;
-    for (int j : g.shares) {
-      if (g.patterned && std::find(loaded.begin(), loaded.end(), j) == loaded.end()) continue;
+    for (int j = g.first; j < g.last; ++j) {
+      if (g.patterned && !loaded.has(j)) continue;
       const Section q = evaluate(model, env.solutions[j], span, x, side);
       sum.M += factor * q.M, sum.V += factor * q.V, sum.w += factor * q.w, sum.theta += factor * q.theta;
       sum.soil += factor * q.soil;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/envelope_pattern.h"
 
 namespace engine {
 
@@ -33,7 +34,7 @@ struct Share {
 struct Bound {
   double value = 0;
   std::uint64_t unfavourable = 0;
-  std::uint32_t pattern_first = 0, pattern_size = 0;  // in CombinationEnvelope::patterns
+  std::uint32_t pattern = 0;  // its first word in CombinationEnvelope::patterns
 };
 
 struct Bounds {
@@ -72,9 +73,10 @@ struct CombinationEnvelope {
   std::vector<EnvelopeReaction> reactions;
   std::vector<EnvelopeSpan> spans;
   std::vector<EnvelopeSection> at;
-  std::vector<int> patterns;  // share numbers, each bound's list in turn
+  std::vector<std::uint64_t> patterns;  // each bound's loaded shares, `words` words each
+  std::size_t words = 0;
 
-  std::span<const int> pattern(const Bound& b) const { return {patterns.data() + b.pattern_first, b.pattern_size}; }
+  Pattern pattern(const Bound& b) const { return Pattern({patterns.data() + b.pattern, words}); }
 };
 
 struct Envelopes {
@@ -93,6 +95,6 @@ Envelopes envelopes(const Model& model);
 // factors of Bound::unfavourable and the `loaded` shares of its patterned
 // cases (a bound's own: CombinationEnvelope::pattern).
 Section arrangement_section(const Model& model, const Envelopes& envelopes, int c, std::uint64_t unfavourable,
-                            std::span<const int> loaded, int span, double x, Side side);
+                            Pattern loaded, int span, double x, Side side);
 
 }  // namespace engine

@@ -117,7 +117,7 @@ void check_against_brute_force(const Model& m) {
     // Each bound's own arrangement, solved alone, gives the bound.
     for (std::size_t i = 0; i < bounds.size(); ++i) {
       for (const Bound* b : {&bounds[i]->max, &bounds[i]->min}) {
-        const std::span<const int> loaded = ce.pattern(*b);
+        const Pattern loaded = ce.pattern(*b);
         const Arrangement a{b->unfavourable, {loaded.begin(), loaded.end()}};
         const std::vector<double> row = values_of(m, ce, solve_for(m, loads_of(m, env, combination, a)));
         ASSERT_NEAR(row[i], b->value, 1e-9 * scale[i]) << "the pattern of combination " << c << " value " << i;
@@ -186,6 +186,64 @@ TEST(Envelope, EqualsEveryPatternAndFactorSolvedOneByOne) {
     SCOPED_TRACE("spans: " + std::to_string(n));
     check_against_brute_force(random_beam(n, random));
   }
+}
+
+// A patterned case of more shares than one word of a pattern holds: each
+// bound's pattern has the shares whose part there makes it worse and none
+// that make it better (far from their span the parts are rounding noise,
+// either way), whichever word they fall in, and that arrangement gives the
+// bound.
+TEST(Envelope, PatternsOfMoreThanSixtyFourShares) {
+  const int n = 70;
+  Model m;
+  m.points_per_span = 2;
+  LoadCase Q{"Q", {}, true};
+  for (int e = 0; e < n; ++e) {
+    m.spans.push_back({3.0 + e % 4, 2e4, 0});
+    Q.loads.push_back({LoadType::udl, e, 5.0 + e % 3});
+  }
+  m.supports.assign(n + 1, pin);
+  m.cases = {Q};
+  m.combinations = {{"Q", {{0, 0.0, 1.5}}}};
+  check_model(m);
+  const Envelopes env = envelopes(m);
+  const CombinationEnvelope& ce = env.combinations[0];
+  ASSERT_EQ(ce.words, 2u);
+  int far_shares = 0;  // loaded shares past the first word
+  for (const EnvelopeSpan& span : ce.spans)
+    for (const EnvelopeSection& p : span.points) {
+      const Pattern up = ce.pattern(p.M.max), down = ce.pattern(p.M.min);
+      const double scale = std::max(1.0, std::fabs(p.M.min.value));
+      for (int j = 0; j < n; ++j) {
+        const double M = 1.5 * evaluate(m, env.solutions[j], p.span, p.span_x, p.side).M;
+        if (std::fabs(M) < 1e-9 * scale) continue;
+        EXPECT_EQ(up.has(j), M > 0) << "share " << j << " at " << p.x;
+        EXPECT_EQ(down.has(j), M < 0) << "share " << j << " at " << p.x;
+        far_shares += j >= 64 && up.has(j);
+      }
+      EXPECT_NEAR(arrangement_section(m, env, 0, p.M.max.unfavourable, up, p.span, p.span_x, p.side).M, p.M.max.value,
+                  1e-9 * scale);
+      EXPECT_NEAR(arrangement_section(m, env, 0, p.M.min.unfavourable, down, p.span, p.span_x, p.side).M,
+                  p.M.min.value, 1e-9 * scale);
+    }
+  EXPECT_GT(far_shares, 0);
+}
+
+// A pattern read as share numbers, across the words it is kept in.
+TEST(Envelope, PatternReadsItsBitsInOrder) {
+  const std::uint64_t none[] = {0, 0}, ends[] = {1, std::uint64_t{1} << 63}, spread[] = {std::uint64_t{1} << 63 | 6, 0, 1};
+  struct Case {
+    std::span<const std::uint64_t> words;
+    std::vector<int> shares;
+  };
+  for (const Case& c : {Case{none, {}}, Case{ends, {0, 127}}, Case{spread, {1, 2, 63, 128}}, Case{{}, {}}}) {
+    const Pattern p(c.words);
+    EXPECT_EQ(std::vector<int>(p.begin(), p.end()), c.shares);
+    for (int j = 0; j < 200; ++j)
+      EXPECT_EQ(p.has(j), std::find(c.shares.begin(), c.shares.end(), j) != c.shares.end()) << j;
+  }
+  EXPECT_TRUE(Pattern(ends) == Pattern(ends));
+  EXPECT_FALSE(Pattern(ends) == Pattern(none));
 }
 
 // ---------------------------------------------------------------------------

@@ -18,16 +18,14 @@ using engine::EnvelopeSpan;
 using Field = Bounds EnvelopeSection::*;
 using Pick = double engine::Section::*;
 
-// One arrangement: its factors and loaded shares.
-using Arrangement = std::pair<std::uint64_t, std::vector<int>>;
-
-std::vector<Arrangement> arrangements_of(const engine::CombinationEnvelope& c,
-                                         const std::vector<const Bound*>& bounds) {
-  std::vector<Arrangement> out;
+// The different arrangements among some bounds (their factors and loaded
+// shares), each as the first bound that takes it.
+std::vector<const Bound*> arrangements_of(const engine::CombinationEnvelope& c,
+                                          const std::vector<const Bound*>& bounds) {
+  std::vector<const Bound*> out;
   for (const Bound* b : bounds) {
-    const std::span<const int> loaded = c.pattern(*b);
-    Arrangement a{b->unfavourable, {loaded.begin(), loaded.end()}};
-    if (std::find(out.begin(), out.end(), a) == out.end()) out.push_back(std::move(a));
+    const auto same = [&](const Bound* o) { return o->unfavourable == b->unfavourable && c.pattern(*o) == c.pattern(*b); };
+    if (std::none_of(out.begin(), out.end(), same)) out.push_back(b);
   }
   return out;
 }
@@ -56,11 +54,11 @@ EnvelopeCurves curves_of(const engine::Model& model, const engine::Envelopes& en
       curves.min.push_back((p.*field).min.value);
     }
   if (!arrangements) return curves;
-  for (const Arrangement& a : arrangements_of(ce, extremes_of(ce, field))) {
+  for (const Bound* a : arrangements_of(ce, extremes_of(ce, field))) {
     std::vector<double>& values = curves.arrangements.emplace_back();
     for (const EnvelopeSpan& s : ce.spans)
       for (const EnvelopeSection& p : s.points)
-        values.push_back(engine::arrangement_section(model, env, c, a.first, a.second, p.span, p.span_x, p.side).*pick);
+        values.push_back(engine::arrangement_section(model, env, c, a->unfavourable, ce.pattern(*a), p.span, p.span_x, p.side).*pick);
   }
   return curves;
 }

@@ -24,7 +24,7 @@ class PatternWriter {
 
   bool any() const { return !cases_.empty(); }
 
-  void write(JsonOut& json, std::string_view name, std::span<const int> loaded) const {
+  void write(JsonOut& json, std::string_view name, engine::Pattern loaded) const {
     json.key(name);
     if (cases_.size() == 1) return write_list(json, loaded, cases_[0]);
     json.begin_object();
@@ -36,7 +36,7 @@ class PatternWriter {
   }
 
  private:
-  void write_list(JsonOut& json, std::span<const int> loaded, int load_case) const {
+  void write_list(JsonOut& json, engine::Pattern loaded, int load_case) const {
     json.begin_array();
     for (int j : loaded) {
       const engine::Share& s = env_.shares[j];
