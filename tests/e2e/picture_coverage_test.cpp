@@ -72,6 +72,31 @@ TEST(PictureCoverage, LorvanteOpeningPictureAndThreeDiagrams) {
   expect_pictures_cover_the_area(lorvante.output(), 4);
 }
 
+// The window resized while a diagram waits for its key, with pixel fields
+// of larger cells (16 x 32): the diagram is drawn again at the new cell
+// size, and so is the next.
+TEST(PictureCoverage, ResizedWindowWithNewPixelFieldsScalesTheFrames) {
+  Folder folder;
+  write_file(folder.path / "beam.dat", lorvante_beam());
+  Session lorvante("lorvante", sixel_terminal(folder));
+  lorvante_solve(lorvante, "beam.dat", "report.txt");
+  const auto pictures = [&](std::size_t count) {
+    return lorvante.wait_until([&] { return sixels(lorvante.output()).size() == count; }, 10);
+  };
+  ASSERT_TRUE(pictures(2));  // the opening picture and the first diagram
+  EXPECT_EQ(sixels(lorvante.output()).back().width, 960);
+  EXPECT_EQ(sixels(lorvante.output()).back().height, 552);
+  lorvante.resize(25, 80, 1280, 800);
+  ASSERT_TRUE(pictures(3));
+  lorvante.press("Enter");
+  ASSERT_TRUE(pictures(4));
+  const std::vector<Sixel> shown = sixels(lorvante.output());
+  for (std::size_t i = 2; i < shown.size(); ++i) {
+    EXPECT_EQ(shown[i].width, 1280) << "picture " << i + 1;
+    EXPECT_EQ(shown[i].height, 768) << "picture " << i + 1;
+  }
+}
+
 TEST(PictureCoverage, MirdascoTwoDiagrams) {
   Folder folder;
   write_file(folder.path / "trave.dat", mirdasco_beam());
