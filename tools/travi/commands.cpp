@@ -12,8 +12,8 @@
 #include <utility>
 #include <variant>
 
+#include "console/error_report.h"
 #include "console/platform/disk_files.h"
-#include "console/program.h"
 #include "console/run_error.h"
 #include "engine/engine.h"
 #include "engine/influence.h"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # travi in the build tree and installed by `cmake --install` into a
 # temporary prefix: the commands that do not draw load none of the drawing
-# libraries, each tree draws with its own drawing module, the drawings and
-# sheets of both are the same bytes, and a module that is missing, broken
-# or of another build is refused naming the file while solving goes on.
+# libraries nor the terminal's, each tree draws with its own drawing
+# module, the drawings and sheets of both are the same bytes, and a module
+# that is missing, broken or of another build is refused naming the file
+# while solving goes on.
 # Usage: install_check.sh SOURCE_DIR BUILD_DIR MODULE STAMP_HEADER, the
 # last two the drawing module in the build tree and its stamp's header.
 set -u
@@ -24,7 +25,9 @@ fail() {
 
 # What the dynamic loader opens, at the start and by dlopen, as it says
 # itself: a line "file=NAME [0];  needed by ..." or "dynamically loaded by".
-drawing_libraries='file=[^ ]*(drawing\.so|cairo|pango|glib|gobject|gio-|harfbuzz|fontconfig|freetype|pixman|X11|xcb|Xrender|Xext)'
+# Neither the drawing stack nor the terminal's libraries (terminfo,
+# libsixel) may be among them unless the run draws.
+drawing_libraries='file=[^ ]*(drawing\.so|cairo|pango|glib|gobject|gio-|harfbuzz|fontconfig|freetype|pixman|X11|xcb|Xrender|Xext|sixel|tinfo)'
 opened() {  # opened TRAVI ARG...: the files the loader opens for the run
   LD_DEBUG=files "$@" 2>&1 >/dev/null | grep -oE 'file=[^ ]+' | sort -u
 }
