@@ -1,5 +1,6 @@
 #include "engine/span_element.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -33,6 +34,27 @@ SpanValues to_values(const SpanSolution& s, const Sums& sum) {
 double mu(const SpanSolution& s) {
   const double bl = s.beta * s.length;
   return 4 * bl * bl * bl * bl;
+}
+
+// The psi functions come back at the same arguments as the waves do (a
+// uniform load's step at 0 has the homogeneous part's x / L, and 1 returns
+// in the element and its integrals): recent ones are kept in the same way.
+struct PsiMemo {
+  static constexpr int size = 16;
+  std::uint64_t mu[size], xi[size];
+  double psi[size][krylov_count];
+  constexpr PsiMemo() : mu(), xi(), psi() {
+    for (auto& p : psi) p[0] = 1;  // the psi functions at xi = +0 for mu = +0
+  }
+};
+
+void psi_at(double m, double xi, double psi[krylov_count]) {
+  thread_local PsiMemo memo;
+  const std::uint64_t a = std::bit_cast<std::uint64_t>(m), b = std::bit_cast<std::uint64_t>(xi);
+  const int slot = static_cast<int>(((a ^ (b * 0x9E3779B97F4A7C15u)) * 0x9E3779B97F4A7C15u) >> 60);
+  double* kept = memo.psi[slot];
+  if (memo.mu[slot] != a || memo.xi[slot] != b) memo.mu[slot] = a, memo.xi[slot] = b, krylov(m, xi, kept);
+  std::copy(kept, kept + krylov_count, psi);
 }
 
 // A load as coef * psi_j(xi - a / L) from where it is reached.
@@ -171,7 +193,7 @@ Sums load_sums(const SpanSolution& s, const SpanTerm* terms, double x, Side side
         add_power(sum, Powers((x - t.at) / s.length), coef, j);
         continue;
       }
-      krylov(m, (x - t.at) / s.length, psi);
+      psi_at(m, (x - t.at) / s.length, psi);
       add_psi(sum, m, psi, coef, j);
     }
   } else {
@@ -196,7 +218,7 @@ void add_homogeneous(const SpanSolution& s, double x, Sums& sum) {
       return;
     }
     double psi[krylov_count];
-    krylov(m, x / s.length, psi);
+    psi_at(m, x / s.length, psi);
     for (int j = 0; j < 4; ++j) add_psi(sum, m, psi, s.c[j], j);
   } else {
     // c0 D(beta x) + c1 B(beta x), then c2 D(beta (L - x)) + c3 B(beta (L - x))
@@ -230,7 +252,7 @@ SpanIntegral psi_integral(const SpanSolution& s, const SpanTerm* terms) {
   const double L = s.length, m = mu(s);
   SpanIntegral out;
   double psi[krylov_count];
-  krylov(m, 1, psi);
+  psi_at(m, 1, psi);
   for (int j = 0; j < 4; ++j) {
     out.w += L * s.c[j] * psi[j + 1];
     out.xw += L * L * s.c[j] * (psi[j + 1] - psi[j + 2]);
@@ -239,7 +261,7 @@ SpanIntegral psi_integral(const SpanSolution& s, const SpanTerm* terms) {
     double coef;
     int j;
     psi_term(s, terms[i], coef, j);
-    krylov(m, 1 - terms[i].at / L, psi);
+    psi_at(m, 1 - terms[i].at / L, psi);
     out.w += L * coef * psi[j + 1];
     out.xw += L * L * coef * (psi[j + 1] - psi[j + 2]);
   }
@@ -292,7 +314,7 @@ void basis_ends(const SpanSolution& s, SpanValues left[4], SpanValues right[4]) 
     // psi_j^(m)(0) = [j == m]; at the far end the series once.
     const double m = mu(s);
     double psi[krylov_count];
-    krylov(m, 1, psi);
+    psi_at(m, 1, psi);
     for (int j = 0; j < 4; ++j) {
       Sums at0, at1;
       at0.d[j] = 1;
@@ -319,7 +341,7 @@ void basis_at(const SpanSolution& s, double x, SpanValues basis[4]) {
   if (!s.decaying) {
     const double m = mu(s);
     double psi[krylov_count];
-    krylov(m, x / s.length, psi);
+    psi_at(m, x / s.length, psi);
     for (int j = 0; j < 4; ++j) add_psi(sums[j], m, psi, 1, j);
   } else {
     // As add_homogeneous: D and B of beta x, then of beta (L - x).
