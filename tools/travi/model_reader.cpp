@@ -5,7 +5,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <initializer_list>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,6 +76,10 @@ std::string text_of(double number) {
 
 // A span or node number, counted from 1 in the document.
 int ordinal_of(const element& value, const Place& place, int count, const char* what) {
+  if (value.type() == element_type::INT64) {  // the common case, whole already
+    const std::int64_t number = value.get_int64().value_unsafe();
+    if (number >= 1 && number <= count) return static_cast<int>(number) - 1;
+  }
   const double number = number_of(value, place);
   if (number != std::floor(number)) refuse(place, std::string("must be a whole number, a ") + what + " number");
   if (number < 1 || number > count) {
@@ -103,15 +107,16 @@ bool same_name(std::string_view a, std::string_view b) {
 
 // The members of one JSON object, sorted into the slots of the `known`
 // names in one pass. Every member must be one of them, and appear once: a
-// misspelt key would otherwise be dropped in silence.
+// misspelt key would otherwise be dropped in silence. The names are a
+// static list of each kind of object, and `what` names the kind in faults.
 class Members {
  public:
   static constexpr std::size_t MAX_KNOWN = 10;
 
-  Members(const element& value, const Place& place, std::initializer_list<std::string_view> known,
-          const std::string& what)
-      : place_(place) {
-    for (std::string_view name : known) known_[count_++] = name;
+  template <std::size_t N>
+  Members(const element& value, const Place& place, const std::string_view (&known)[N], const char* what)
+      : place_(place), known_(known), count_(N) {
+    static_assert(N <= MAX_KNOWN);
     if (value.type() != element_type::OBJECT) wrong_kind(value, place, what);
     const simdjson::dom::object object = value.get_object().value_unsafe();
     for (auto [key, member] : object) {
@@ -150,14 +155,15 @@ class Members {
   }
 
   Place place_;
-  std::array<std::string_view, MAX_KNOWN> known_{};
-  std::size_t count_ = 0;
+  const std::string_view* known_;
+  std::size_t count_;
   std::array<element, MAX_KNOWN> slots_{};
   std::array<bool, MAX_KNOWN> present_{};
 };
 
 engine::Span span_of(const element& value, const Place& place) {
-  const Members span(value, place, {"length", "EI", "E", "I", "foundation"}, "a span");
+  static constexpr std::string_view names[] = {"length", "EI", "E", "I", "foundation"};
+  const Members span(value, place, names, "a span");
   engine::Span out;
   out.length = span.number("length");
   if (span.has("EI")) {
@@ -185,7 +191,8 @@ engine::Support support_of(const element& value, const Place& place) {
     }
     return out;
   }
-  const Members springs(value, place, {"spring", "rotational_spring"},
+  static constexpr std::string_view names[] = {"spring", "rotational_spring"};
+  const Members springs(value, place, names,
                         "a support (\"free\", \"pin\", \"fixed\", \"guided\" or an object of springs)");
   if (!springs.has("spring") && !springs.has("rotational_spring"))
     refuse(place, "a support object needs \"spring\", \"rotational_spring\" or both");
@@ -231,12 +238,14 @@ engine::Load load_of(const element& value, const Place& place, int spans) {
 
   engine::Load out;
   if (type == "udl") {
-    const Members load(value, place, {"type", "span", "w"}, "a udl load");
+    static constexpr std::string_view names[] = {"type", "span", "w"};
+    const Members load(value, place, names, "a udl load");
     out.type = engine::LoadType::udl;
     out.index = span_position(load, spans).index;
     out.value = load.number("w");
   } else if (type == "patch") {
-    const Members load(value, place, {"type", "span", "w", "from", "to"}, "a patch load");
+    static constexpr std::string_view names[] = {"type", "span", "w", "from", "to"};
+    const Members load(value, place, names, "a patch load");
     out.type = engine::LoadType::patch;
     out.index = span_position(load, spans).index;
     out.value = load.number("w");
@@ -244,8 +253,10 @@ engine::Load load_of(const element& value, const Place& place, int spans) {
     out.to = load.number("to");
   } else if (type == "point" || type == "couple") {
     const bool point = type == "point";
-    const Members load(value, place, {"type", "span", "at", "node", point ? "P" : "M"},
-                       point ? "a point load" : "a couple");
+    static constexpr std::string_view point_names[] = {"type", "span", "at", "node", "P"};
+    static constexpr std::string_view couple_names[] = {"type", "span", "at", "node", "M"};
+    const Members load = point ? Members(value, place, point_names, "a point load")
+                               : Members(value, place, couple_names, "a couple");
     const Position position = span_or_node_position(load, spans);
     out.type = point ? (position.in_span ? engine::LoadType::point : engine::LoadType::node_point)
                      : (position.in_span ? engine::LoadType::couple : engine::LoadType::node_couple);
@@ -253,7 +264,8 @@ engine::Load load_of(const element& value, const Place& place, int spans) {
     out.at = position.at;
     out.value = load.number(point ? "P" : "M");
   } else if (type == "settlement") {
-    const Members load(value, place, {"type", "node", "d"}, "a settlement");
+    static constexpr std::string_view names[] = {"type", "node", "d"};
+    const Members load(value, place, names, "a settlement");
     out.type = engine::LoadType::settlement;
     out.index = node_position(load, spans).index;
     out.value = load.number("d");
@@ -269,7 +281,8 @@ void loads_of(const element& value, const Place& place, int spans, std::vector<e
 }
 
 engine::LoadCase case_of(std::string_view name, const element& value, const Place& place, int spans) {
-  const Members c(value, place, {"loads", "pattern"}, "a case");
+  static constexpr std::string_view names[] = {"loads", "pattern"};
+  const Members c(value, place, names, "a case");
   engine::LoadCase out;
   out.name = name;
   if (auto loads = c.find("loads")) loads_of(*loads, place.member("loads"), spans, out.loads);
@@ -316,7 +329,8 @@ engine::CaseFactor factor_of(const element& value, const Place& place) {
 
 engine::Combination combination_of(const element& value, const Place& place,
                                    const std::vector<engine::LoadCase>& cases) {
-  const Members c(value, place, {"name", "factors"}, "a combination");
+  static constexpr std::string_view names[] = {"name", "factors"};
+  const Members c(value, place, names, "a combination");
   engine::Combination out;
   const element name = c.need("name");
   if (name.type() != element_type::STRING) wrong_kind(name, place.member("name"), "a string");
@@ -349,9 +363,9 @@ int points_per_span_of(const element& value, const Place& place) {
 
 void read_document(const element& root, engine::Model& model) {
   const Place top;
-  const Members doc(root, top,
-                    {"$schema", "title", "spans", "supports", "loads", "cases", "combinations", "at", "points_per_span"},
-                    "the model (an object)");
+  static constexpr std::string_view names[] = {"$schema", "title",        "spans", "supports",       "loads",
+                                               "cases",   "combinations", "at",    "points_per_span"};
+  const Members doc(root, top, names, "the model (an object)");
   model.title.clear();
   if (auto title = doc.find("title")) {
     if (title->type() != element_type::STRING) wrong_kind(*title, top.member("title"), "a string");
