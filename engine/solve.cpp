@@ -31,6 +31,12 @@ void ends(const SpanValues& left, const SpanValues& right, double d[4], double f
   f[0] = -left.V, f[1] = left.M, f[2] = right.V, f[3] = -right.M;
 }
 
+// row -= f * pivot, element by element (rows of 4 that do not overlap,
+// which lets the compiler take two elements at a time).
+void subtract_row(double* __restrict row, const double* __restrict pivot, double f) {
+  for (int j = 0; j < 4; ++j) row[j] -= f * pivot[j];
+}
+
 // Gauss-Jordan elimination with partial pivoting; the matrix is well
 // conditioned in either basis once its rotation rows are scaled.
 void invert(Matrix4 a, Matrix4 inverse) {
@@ -50,7 +56,8 @@ void invert(Matrix4 a, Matrix4 inverse) {
       if (r == col) continue;
       const double f = a[r][col];
       if (f == 0) continue;
-      for (int j = 0; j < 4; ++j) a[r][j] -= f * a[col][j], inverse[r][j] -= f * inverse[col][j];
+      subtract_row(a[r], a[col], f);
+      subtract_row(inverse[r], inverse[col], f);
     }
   }
 }
@@ -73,12 +80,13 @@ void build_element(const SpanSolution& s, const SpanTerm* terms, Element& e) {
     inverse[r][1] *= l, inverse[r][3] *= l;
     for (int j = 0; j < 4; ++j) e.to_coefficients[r][j] = inverse[r][j];
   }
-  for (int r = 0; r < 4; ++r)
-    for (int j = 0; j < 4; ++j) {
-      double sum = 0;
-      for (int i = 0; i < 4; ++i) sum += G[r][i] * inverse[i][j];
-      e.K[r][j] = sum;
-    }
+  // K = G H^-1, each entry summed over i in order, a row at a time.
+  for (int r = 0; r < 4; ++r) {
+    double row[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j) row[j] += G[r][i] * inverse[i][j];
+    for (int j = 0; j < 4; ++j) e.K[r][j] = row[j];
+  }
   for (int r = 0; r < 4; ++r)
     for (int j = r + 1; j < 4; ++j) e.K[r][j] = e.K[j][r] = (e.K[r][j] + e.K[j][r]) / 2;
   double load_forces[4];

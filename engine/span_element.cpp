@@ -87,13 +87,17 @@ void add_power(Sums& sum, const Powers& x, double coef, int j) {
 // with A' = -2B, B' = C, C' = -2D, D' = -A.
 
 struct Waves {
-  double A, B, C, D;
+  double f[4];  // A, B, C, D
+  double A() const { return f[0]; }
+  double B() const { return f[1]; }
+  double C() const { return f[2]; }
+  double D() const { return f[3]; }
 };
 
 Waves compute_waves(double u) {
   const double e = std::exp(-u);
   const double D = e * std::cos(u), B = e * std::sin(u);
-  return {D + B, B, D - B, D};
+  return {{D + B, B, D - B, D}};
 }
 
 // exp and sincos are most of what a wave costs, and the same arguments come
@@ -108,7 +112,7 @@ struct WaveMemo {
   std::uint64_t key[size];
   Waves value[size];
   constexpr WaveMemo() : key(), value() {
-    for (Waves& f : value) f = {1, 0, 1, 1};
+    for (Waves& f : value) f = {{1, 0, 1, 1}};
   }
 };
 
@@ -128,12 +132,10 @@ struct WavePart {
   int at;  // 0 to 3: A, B, C, D
   double coef;
 
-  double of(const Waves& f) const {
-    const double values[4] = {f.A, f.B, f.C, f.D};
-    return coef * values[at];
-  }
+  double of(const Waves& w) const { return coef * w.f[at]; }
   void derive() {
-    if (at != 1) coef = at == 3 ? -coef : -2 * coef;
+    static constexpr double factor[4] = {-2, 1, -2, -1};  // exact: only signs and powers of 2
+    coef *= factor[at];
     at = (at + 1) & 3;
   }
 };
@@ -230,11 +232,11 @@ void add_homogeneous(const SpanSolution& s, double x, Sums& sum) {
 // Integrals from 0 to U of A, B, C, D (I) and of u times them (J).
 void wave_integrals(double U, double I[4], double J[4]) {
   const Waves f = waves(U);
-  I[0] = 1 - f.D, I[1] = (1 - f.A) / 2, I[2] = f.B, I[3] = (1 - f.C) / 2;
-  J[0] = -U * f.D + (1 - f.C) / 2;
-  J[1] = (-U * f.A + 1 - f.D) / 2;
-  J[2] = U * f.B - (1 - f.A) / 2;
-  J[3] = (-U * f.C + f.B) / 2;
+  I[0] = 1 - f.D(), I[1] = (1 - f.A()) / 2, I[2] = f.B(), I[3] = (1 - f.C()) / 2;
+  J[0] = -U * f.D() + (1 - f.C()) / 2;
+  J[1] = (-U * f.A() + 1 - f.D()) / 2;
+  J[2] = U * f.B() - (1 - f.A()) / 2;
+  J[3] = (-U * f.C() + f.B()) / 2;
 }
 
 // A combination of the waves about a on side s, over the part of the span on that side.
