@@ -1,9 +1,10 @@
 // Envelopes of a sixteen-span floor beam: a permanent case G and a
 // variable case Q patterned span by span, two combinations (factor pairs,
 // plain factors), 20 points per span. The envelope in process, the whole
-// `travi solve` work in process (parse, cases, envelopes, JSON), the built
-// travi as a user runs it, and brute force: arrangements solved one by one
-// with the single-case solver, a sample of them timed.
+// `travi solve` work in process (parse, cases, envelopes, JSON) and its
+// JSON text alone, the built travi as a user runs it, and brute force:
+// arrangements solved one by one with the single-case solver, a sample of
+// them timed.
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -15,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
 #include "engine/envelope.h"
-#include "tools/travi/json_pretty.h"
 #include "tools/travi/model_reader.h"
 #include "tools/travi/results_json.h"
 
@@ -55,7 +56,8 @@ void BM_EnvelopeSixteenSpans(benchmark::State& state) {
 BENCHMARK(BM_EnvelopeSixteenSpans);
 
 // What `travi solve` does with the document, short of the files: parse,
-// check, the model's own loads, each case, the envelopes, the JSON text.
+// check, the model's own loads, each case, the envelopes, the JSON text
+// laid out for a reader.
 void BM_SolveCommandInProcess(benchmark::State& state) {
   const std::string json = model_json();
   travi::ModelReader reader;
@@ -63,9 +65,8 @@ void BM_SolveCommandInProcess(benchmark::State& state) {
   std::size_t bytes = 0;
   for (auto _ : state) {
     reader.read(json, m);
-    std::string compact;
-    travi::append_solved_json(compact, m);
-    const std::string text = travi::pretty_json(compact);
+    std::string text;
+    travi::append_solved_json(text, m, travi::JsonLayout::for_reader);
     bytes = text.size();
     benchmark::DoNotOptimize(text.data());
   }
@@ -73,15 +74,23 @@ void BM_SolveCommandInProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_SolveCommandInProcess);
 
-// The layout of that JSON for a reader alone, a large part of the above.
-void BM_PrettyJson(benchmark::State& state) {
+// The writing of that JSON text alone, from the solved cases, laid out for
+// a reader and compact.
+void BM_ResultsJson(benchmark::State& state) {
   const engine::Model m = model();
-  std::string compact;
-  travi::append_solved_json(compact, m);
-  for (auto _ : state) benchmark::DoNotOptimize(travi::pretty_json(compact));
-  state.SetBytesProcessed(static_cast<long>(state.iterations() * compact.size()));
+  const engine::Results results = engine::solve(m);
+  const travi::CaseResults cases = travi::solve_cases(m);
+  const auto layout = state.range(0) ? travi::JsonLayout::for_reader : travi::JsonLayout::compact;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    std::string text;
+    travi::append_results_json(text, m, results, &cases, layout);
+    bytes = text.size();
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_PrettyJson);
+BENCHMARK(BM_ResultsJson)->ArgName("for_reader")->Arg(1)->Arg(0);
 
 // The built travi, started, solving the file and writing to /dev/null.
 void BM_TraviRun(benchmark::State& state) {

@@ -20,7 +20,6 @@
 #include "tools/travi/drawing_module_loader.h"
 #include "tools/travi/import.h"
 #include "tools/travi/influence_text.h"
-#include "tools/travi/json_pretty.h"
 #include "tools/travi/model_reader.h"
 #include "tools/travi/model_writer.h"
 #include "tools/travi/options.h"
@@ -117,9 +116,9 @@ std::string results_text(const SolveOptions& options, const engine::Model& model
   // A model with combinations: the table of their envelopes.
   if (options.csv && cases && !model.combinations.empty()) return envelopes_csv(model, cases->envelopes);
   if (options.csv) return results_csv(model, results);
-  std::string compact;
-  append_results_json(compact, model, results, cases);
-  return pretty_json(compact);
+  std::string text;
+  append_results_json(text, model, results, cases, JsonLayout::for_reader);
+  return text;
 }
 
 // A fault of the drawing module, reported as the drawings' own faults are.
@@ -227,9 +226,9 @@ int run_import(const std::vector<std::string>& arguments, std::FILE* out, std::F
     } catch (const engine::ModelError& refusal) {
       throw RunError(std::string("the beam cannot be solved: ") + refusal.what(), options.input);
     }
-    std::string compact;
-    append_model_json(compact, model);
-    write_whole(options.output, out, pretty_json(compact));
+    std::string text;
+    append_model_json(text, model, JsonLayout::for_reader);
+    write_whole(options.output, out, text);
     return EXIT_DONE;
   } catch (const RunError& error) {
     std::fputs(error_report("travi", error).c_str(), err);

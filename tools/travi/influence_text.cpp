@@ -1,15 +1,14 @@
 #include "tools/travi/influence_text.h"
 
 #include "tools/travi/json_out.h"
-#include "tools/travi/json_pretty.h"
 
 namespace travi {
 
 std::string influence_json(const engine::Model& model, const std::string& quantity,
                            const engine::InfluenceTarget& target, const std::vector<engine::InfluencePoint>& line) {
-  std::string compact;
+  std::string text;
   {
-    JsonOut json(compact);
+    JsonOut json(text, JsonLayout::for_reader);
     json.begin_object().field_text("title", model.title).field_text("quantity", quantity);
     if (target.quantity == engine::Quantity::reaction) json.field_integer("node", target.node + 1);
     else json.field("at", target.x);
@@ -17,7 +16,7 @@ std::string influence_json(const engine::Model& model, const std::string& quanti
     for (const engine::InfluencePoint& p : line) json.begin_object().field("x", p.x).field("value", p.value).end_object();
     json.end_array().end_object();
   }
-  return pretty_json(compact);
+  return text;
 }
 
 std::string influence_csv(const std::string& quantity, const std::vector<engine::InfluencePoint>& line) {

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <span>
 #include <stdexcept>
+#include <vector>
 
 #include "tools/travi/json_number.h"
 
@@ -13,14 +16,12 @@ namespace {
 // From here on numbers are written with an exponent, as by write_number.
 constexpr double EXPONENT_LIMIT = 1e15;
 
-void check_finite(double value) {
-  if (!std::isfinite(value)) throw std::domain_error("a result that is not a finite number");
-}
+constexpr const char* NOT_FINITE = "a result that is not a finite number";
 
 }  // namespace
 
 void append_number(std::string& out, double value) {
-  check_finite(value);
+  if (!std::isfinite(value)) throw std::domain_error(NOT_FINITE);
   char text[NUMBER_ROOM];
   const auto format = std::abs(value) >= EXPONENT_LIMIT ? std::chars_format::scientific : std::chars_format::general;
   out.append(text, write_shortest(text, value, format));
@@ -30,19 +31,62 @@ void append_number(std::string& out, double value) {
 // block at a time keeps appending linear.
 void JsonOut::grow(std::size_t size) { out_.resize(end_ + std::max(size, ROOM)); }
 
-JsonOut& JsonOut::number(double value) {
-  separate();
-  check_finite(value);
-  char* at = room(NUMBER_ROOM);
-  end_ = static_cast<std::size_t>(write_number(at, value) - out_.data());
-  return *this;
+void JsonOut::not_finite() { throw std::domain_error(NOT_FINITE); }
+
+// Between the members of a container laid out one member a line.
+void JsonOut::line_break() {
+  put(',');
+  new_line(depth_);
 }
 
-JsonOut& JsonOut::integer(long value) {
-  separate();
-  char* at = room(NUMBER_ROOM);
-  end_ = static_cast<std::size_t>(write_integer(at, value) - out_.data());
-  return *this;
+// The innermost container's text so far, its members on one line, laid out
+// one member a line: a line end and the indent before the first, and every
+// ", " between members (not those in strings) become "," and a new line.
+// The text is moved back to front.
+void JsonOut::break_lines() {
+  std::span<const std::size_t> separators(kept_separators_, std::min(separators_, KEPT_SEPARATORS));
+  if (separators_ > KEPT_SEPARATORS) {
+    found_separators_.clear();
+    const char* text = out_.data();
+    for (std::size_t i = line_start_; i < end_; ++i) {
+      if (text[i] == '"') {
+        while (text[++i] != '"')
+          if (text[i] == '\\') ++i;
+      } else if (text[i] == ',') {
+        found_separators_.push_back(i);
+      }
+    }
+    separators = found_separators_;
+  }
+  const std::size_t indent = 2 * depth_;
+  const std::size_t added = 1 + indent + separators.size() * indent;
+  char* at = room(added);
+  std::size_t from = end_, to = end_ + added;
+  auto move_back = [&](std::size_t start, std::size_t skip, std::string_view line_end) {
+    const std::size_t length = from - start - skip;
+    to -= length;
+    std::memmove(at - end_ + to, at - end_ + start + skip, length);
+    to -= indent;
+    std::memset(at - end_ + to, ' ', indent);
+    to -= line_end.size();
+    std::memcpy(at - end_ + to, line_end.data(), line_end.size());
+    from = start;
+  };
+  for (std::size_t s = separators.size(); s-- > 0;) move_back(separators[s], 2, ",\n");
+  move_back(line_start_, 0, "\n");
+  end_ += added;
+  one_line_ = false;
+}
+
+void JsonOut::new_line(std::size_t depth) {
+  static constexpr char BLANKS[] = "                                ";  // 32
+  const std::size_t indent = 2 * depth;
+  char* at = room(1 + std::max(indent, sizeof BLANKS));
+  at[0] = '\n';
+  // An indent of a few levels in one fixed-size move.
+  if (indent < sizeof BLANKS) std::memcpy(at + 1, BLANKS, sizeof BLANKS);
+  else std::memset(at + 1, ' ', indent);
+  end_ += 1 + indent;
 }
 
 JsonOut& JsonOut::text(std::string_view value) {

@@ -1,6 +1,17 @@
-// A compact JSON writer that appends to one buffer: the stream reuses the
-// buffer from model to model, so writing a result allocates nothing once
-// the buffer has grown. Commas come by themselves; keys are plain ASCII.
+// A JSON writer that appends to one buffer: the stream reuses the buffer
+// from model to model, so writing a result allocates nothing once the
+// buffer has grown. Commas come by themselves; keys are plain ASCII.
+//
+// The text is compact (no blanks), or laid out for a reader as it is
+// written: a container that holds containers opens one line per member,
+// indented by two blanks; a container of plain values stays on one line,
+// members separated by ", "; ": " after a key; a line end after the whole.
+// So a span, a load or a point reads as one line, as in the model
+// document's examples. Whether a container holds one is known only when
+// one opens inside it: the members it had on one line are then laid out
+// again one a line (a few short members at most, as the writers put plain
+// members first).
+//
 // While the writer lives the buffer holds some room beyond the text, taken
 // a few kilobytes at a time (std::string zero-fills what it grows into, so
 // room up to the whole capacity, as large as the stream's output block,
@@ -8,15 +19,24 @@
 // written once the writer is gone.
 #pragma once
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "tools/travi/json_number.h"
 
 namespace travi {
 
+enum class JsonLayout { compact, for_reader };
+
 class JsonOut {
  public:
-  explicit JsonOut(std::string& out) : out_(out), end_(out.size()) { out_.resize(end_ + ROOM); }
+  explicit JsonOut(std::string& out, JsonLayout layout = JsonLayout::compact)
+      : out_(out), end_(out.size()), for_reader_(layout == JsonLayout::for_reader) {
+    out_.resize(end_ + ROOM);
+  }
   ~JsonOut() { out_.resize(end_); }
   JsonOut(const JsonOut&) = delete;
   JsonOut& operator=(const JsonOut&) = delete;
@@ -31,30 +51,44 @@ class JsonOut {
   // A key known when compiling ("M_left"), copied in one fixed-size move.
   template <std::size_t N>
   JsonOut& key(const char (&name)[N]) {
-    return key(std::string_view(name, N - 1));
+    put_key(name, N - 1);
+    return *this;
   }
   JsonOut& key(std::string_view name) {
-    separate();
-    char* at = room(name.size() + 3);
-    at[0] = '"';
-    std::memcpy(at + 1, name.data(), name.size());
-    at[name.size() + 1] = '"';
-    at[name.size() + 2] = ':';
-    end_ += name.size() + 3;
-    after_key_ = true;
+    put_key(name.data(), name.size());
     return *this;
   }
   // A key of any UTF-8 text (a load case's name), escaped as text() is.
   JsonOut& key_text(std::string_view name) {
     text(name);
     put(':');
+    if (for_reader_) put(' ');
     after_key_ = true;
     return *this;
   }
   // The shortest text that reads back as `value`. JSON has no text for an
   // infinity or a NaN: those throw std::domain_error.
-  JsonOut& number(double value);
-  JsonOut& integer(long value);
+  JsonOut& number(double value) {
+    separate();
+    if (!std::isfinite(value)) [[unlikely]] not_finite();
+    end_ = static_cast<std::size_t>(write_number(room(NUMBER_ROOM), value) - out_.data());
+    return *this;
+  }
+  JsonOut& integer(long value) {
+    separate();
+    char* at = room(NUMBER_ROOM);
+    if (value >= 0 && value < 10) {  // span and node numbers in one or two stores
+      at[0] = static_cast<char>('0' + value);
+      end_ += 1;
+    } else if (value >= 10 && value < 100) {
+      at[0] = static_cast<char>('0' + value / 10);
+      at[1] = static_cast<char>('0' + value % 10);
+      end_ += 2;
+    } else {
+      end_ = static_cast<std::size_t>(write_integer(at, value) - out_.data());
+    }
+    return *this;
+  }
   // UTF-8 text, escaped where JSON requires it.
   JsonOut& text(std::string_view value);
 
@@ -74,25 +108,66 @@ class JsonOut {
  private:
   static constexpr std::size_t ROOM = 4096;  // bytes of room taken at a time
 
+  [[gnu::always_inline]] void put_key(const char* name, std::size_t size) {
+    separate();
+    char* at = room(size + 4);
+    at[0] = '"';
+    std::memcpy(at + 1, name, size);
+    at[size + 1] = '"';
+    at[size + 2] = ':';
+    at[size + 3] = ' ';
+    end_ += size + 3 + for_reader_;
+    after_key_ = true;
+  }
+  [[noreturn]] static void not_finite();
   void separate() {
     if (after_key_) {
       after_key_ = false;
     } else {
-      if (!first_) put(',');
+      if (!first_) {
+        if (!for_reader_) put(',');
+        else if (one_line_) separate_on_line();
+        else line_break();
+      }
       first_ = false;
     }
   }
   JsonOut& open(char bracket) {
     separate();
+    // For a reader: a container that opens inside one still on one line
+    // breaks that one; the new one is tried on one line.
+    if (for_reader_ && one_line_) break_lines();
     put(bracket);
+    if (for_reader_) {
+      ++depth_;
+      one_line_ = true;
+      line_start_ = end_;
+      separators_ = 0;
+    }
     first_ = true;
     return *this;
   }
   JsonOut& close(char bracket) {
+    if (for_reader_) {
+      if (!one_line_) new_line(depth_ - 1);
+      one_line_ = false;  // the container around, if any, holds this one
+      --depth_;
+    }
     put(bracket);
+    if (for_reader_ && depth_ == 0) put('\n');
     first_ = false;
     return *this;
   }
+  // The layout for a reader: the innermost open container is the only one
+  // that may still be on one line, as those around it hold it.
+  void separate_on_line() {
+    if (separators_ < KEPT_SEPARATORS) kept_separators_[separators_] = end_;
+    ++separators_;
+    put(", ");
+  }
+  void line_break();
+  void break_lines();
+  void new_line(std::size_t depth);
   // `size` bytes of room at the end of the text.
   char* room(std::size_t size) {
     if (end_ + size > out_.size()) grow(size);
@@ -108,6 +183,18 @@ class JsonOut {
   std::size_t end_;         // of the text written so far
   bool first_ = true;       // nothing yet in the innermost container
   bool after_key_ = false;  // a value follows its key without a comma
+  const bool for_reader_;
+  // Laid out for a reader: the containers open, whether the innermost is
+  // on one line so far, where its text starts, the count of its ", " and
+  // where the first few of them are (a container broken later has few
+  // members before its first container; a list of many is searched).
+  static constexpr std::size_t KEPT_SEPARATORS = 8;
+  std::size_t depth_ = 0;
+  bool one_line_ = false;
+  std::size_t line_start_ = 0;
+  std::size_t separators_ = 0;
+  std::size_t kept_separators_[KEPT_SEPARATORS];
+  std::vector<std::size_t> found_separators_;  // kept for their room
 };
 
 // `value` appended to `out` as its shortest round-trip text; throws

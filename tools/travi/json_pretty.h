@@ -2,6 +2,8 @@
 // opens one line per member, indented by two blanks; a container of plain
 // values stays on one line, members separated by ", ". So a span, a load
 // or a point reads as one line, as in the model document's examples.
+// JsonOut writes this layout itself as it goes; this second pass over its
+// compact text is the plain statement of the rule the tests hold it to.
 #pragma once
 
 #include <string>

@@ -3,14 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <limits>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
+#include "engine/engine.h"
 #include "tools/travi/json_out.h"
 #include "tools/travi/json_pretty.h"
 #include "tools/travi/model_reader.h"
 #include "tools/travi/model_writer.h"
+#include "tools/travi/results_json.h"
 
 namespace travi {
 namespace {
@@ -73,6 +79,56 @@ TEST(PrettyJson, ContainersOfContainersBreakAndLeavesStayOnALine) {
             "  },\n"
             "  []\n"
             "]\n");
+}
+
+// The writer's own layout for a reader against the layout of its compact
+// text: the same bytes.
+void expect_same_layout(const std::function<void(std::string&, JsonLayout)>& write) {
+  std::string compact, laid_out;
+  write(compact, JsonLayout::compact);
+  write(laid_out, JsonLayout::for_reader);
+  EXPECT_EQ(laid_out, pretty_json(compact));
+}
+
+TEST(JsonOut, LaysOutForAReaderAsItWrites) {
+  expect_same_layout([](std::string& out, JsonLayout layout) {
+    JsonOut json(out, layout);
+    json.begin_object().field_text("t", "a, b: [c]").field("x", 1.5).key_text("case \"G\", 1");
+    json.begin_array().number(1).text("n2").end_array();
+    json.key("nested").begin_array().begin_array().end_array().begin_object().field("a", 1).key("b");
+    json.begin_object().end_object().end_object().end_array();
+    json.key("empty").begin_object().end_object().end_object();
+  });
+  // Members on one line before the first container, few and many.
+  for (int members = 0; members <= 12; ++members) {
+    expect_same_layout([&](std::string& out, JsonLayout layout) {
+      JsonOut json(out, layout);
+      json.begin_array();
+      for (int m = 0; m < members; ++m) json.text("a, \"b\", c");
+      json.begin_array().integer(members).end_array().end_array();
+    });
+  }
+  // Text already in the buffer stays as it is.
+  std::string out = "[prefix]\n";
+  JsonOut(out, JsonLayout::for_reader).begin_array().number(1).begin_array().end_array().end_array();
+  EXPECT_EQ(out, "[prefix]\n[\n  1,\n  []\n]\n");
+}
+
+TEST(JsonOut, LaysOutTheExamplesAndTheirResultsAsTheirCompactText) {
+  int models = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(TRAVI_SOURCE_DIR) / "examples" / "engine")) {
+    if (entry.path().extension() != ".json") continue;
+    std::ostringstream text;
+    text << std::ifstream(entry.path()).rdbuf();
+    engine::Model model;
+    ModelReader().read(text.str(), model);
+    engine::check_model(model);
+    SCOPED_TRACE(entry.path().filename().string());
+    expect_same_layout([&](std::string& out, JsonLayout layout) { append_solved_json(out, model, layout); });
+    expect_same_layout([&](std::string& out, JsonLayout layout) { append_model_json(out, model, layout); });
+    ++models;
+  }
+  EXPECT_GE(models, 7);
 }
 
 TEST(ModelWriter, WritesWhatTheReaderReadsBack) {

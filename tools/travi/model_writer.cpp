@@ -82,8 +82,8 @@ void write_combinations(JsonOut& json, const engine::Model& model) {
 
 }  // namespace
 
-void append_model_json(std::string& out, const engine::Model& model) {
-  JsonOut json(out);
+void append_model_json(std::string& out, const engine::Model& model, JsonLayout layout) {
+  JsonOut json(out, layout);
   json.begin_object();
   if (!model.title.empty()) json.field_text("title", model.title);
   json.key("spans").begin_array();

@@ -125,8 +125,16 @@ CaseResults solve_cases(const engine::Model& model) {
 }
 
 void append_results_json(std::string& out, const engine::Model& model, const engine::Results& results,
-                         const CaseResults* cases) {
-  JsonOut json(out);
+                         const CaseResults* cases, JsonLayout layout) {
+  if (cases) {
+    // Room at once for what the sections of the cases and the combinations
+    // will take (some 150 and 700 bytes each, half as much again laid out
+    // for a reader), not doubled step by step.
+    const std::size_t sections = model.spans.size() * (model.points_per_span + 1) + model.at.size();
+    const std::size_t compact = sections * (150 * (model.cases.size() + 1) + 700 * model.combinations.size());
+    out.reserve(out.size() + (layout == JsonLayout::for_reader ? compact * 3 / 2 : compact));
+  }
+  JsonOut json(out, layout);
   json.begin_object().field_text("title", model.title);
   write_results(json, model, results);
   if (cases) {
@@ -136,15 +144,11 @@ void append_results_json(std::string& out, const engine::Model& model, const eng
   json.end_object();
 }
 
-void append_solved_json(std::string& out, const engine::Model& model) {
+void append_solved_json(std::string& out, const engine::Model& model, JsonLayout layout) {
   const engine::Results results = engine::solve(model);
-  if (model.cases.empty() && model.combinations.empty()) return append_results_json(out, model, results);
+  if (model.cases.empty() && model.combinations.empty()) return append_results_json(out, model, results, nullptr, layout);
   const CaseResults cases = solve_cases(model);
-  // Room at once for what the sections of the cases and the combinations
-  // will take (some 150 and 700 bytes each), not doubled step by step.
-  const std::size_t sections = model.spans.size() * (model.points_per_span + 1) + model.at.size();
-  out.reserve(out.size() + sections * (150 * (model.cases.size() + 1) + 700 * model.combinations.size()));
-  append_results_json(out, model, results, &cases);
+  append_results_json(out, model, results, &cases, layout);
 }
 
 }  // namespace travi

@@ -1,4 +1,4 @@
-// The results of a model as one compact JSON object, spans and nodes
+// The results of a model as one JSON object, spans and nodes
 // numbered from 1 as in the model document.
 #pragma once
 
@@ -8,6 +8,7 @@
 #include "engine/envelope.h"
 #include "engine/model.h"
 #include "engine/results.h"
+#include "tools/travi/json_out.h"
 
 namespace travi {
 
@@ -21,13 +22,13 @@ struct CaseResults {
 // The model must have passed engine::check_model.
 CaseResults solve_cases(const engine::Model& model);
 
-// Appends the results of `model` to `out`, without a line end, with
-// "cases" and "combinations" when `cases` is given. Throws
-// std::domain_error for a result that is not a finite number.
+// Appends the results of `model` to `out`, compact without a line end or
+// laid out for a reader, with "cases" and "combinations" when `cases` is
+// given. Throws std::domain_error for a result that is not a finite number.
 void append_results_json(std::string& out, const engine::Model& model, const engine::Results& results,
-                         const CaseResults* cases = nullptr);
+                         const CaseResults* cases = nullptr, JsonLayout layout = JsonLayout::compact);
 
 // engine::solve, then append_results_json with the cases of a model that has them.
-void append_solved_json(std::string& out, const engine::Model& model);
+void append_solved_json(std::string& out, const engine::Model& model, JsonLayout layout = JsonLayout::compact);
 
 }  // namespace travi
