@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "engine/envelope_bounds.h"
-#include "engine/span_element.h"
+#include "engine/envelope_values.h"
 
 namespace engine {
 namespace {
@@ -86,45 +86,64 @@ std::vector<EnvelopeSection> sections_of(const Model& m, const Solution& layout)
   return out;
 }
 
-// Every share's value of every quantity: four slots per section (M, V, w,
-// theta), then two per reaction (force, moment). The solutions of one span
-// differ only in their coefficients and loads, so the basis is evaluated
-// once per section and the loads only where a share has some.
-ShareValues share_values(const std::vector<Solution>& solutions, const std::vector<EnvelopeSection>& sections,
-                         std::size_t reactions) {
-  ShareValues out(solutions.size(), sections.size() * 4 + reactions * 2);
-  if (solutions.empty()) return out;
-  for (std::size_t s = 0; s < sections.size(); ++s) {
-    const EnvelopeSection& at = sections[s];
-    SpanValues basis[4];
-    basis_at(solutions[0].spans[at.span], at.span_x, basis);
-    for (std::size_t j = 0; j < solutions.size(); ++j) {
-      const SpanSolution& span = solutions[j].spans[at.span];
-      SpanValues q;
-      if (span.terms > 0) q = load_values(span, solutions[j].terms.data() + span.first_term, at.span_x, at.side);
-      for (int b = 0; b < 4; ++b) {
-        q.M += span.c[b] * basis[b].M, q.V += span.c[b] * basis[b].V;
-        q.w += span.c[b] * basis[b].w, q.theta += span.c[b] * basis[b].theta;
-      }
-      double* slot = out.of(static_cast<int>(j)) + 4 * s;
-      slot[0] = q.M, slot[1] = q.V, slot[2] = q.w, slot[3] = q.theta;
-    }
-  }
-  for (std::size_t j = 0; j < solutions.size(); ++j) {
-    double* slot = out.of(static_cast<int>(j)) + 4 * sections.size();
-    for (std::size_t r = 0; r < reactions; ++r)
-      slot[2 * r] = solutions[j].reactions[r].force, slot[2 * r + 1] = solutions[j].reactions[r].moment;
-  }
-  return out;
-}
-
 void keep_extreme(EnvelopeExtreme& e, double x, const Bound& b, bool upper, bool first) {
   if (first || (upper ? b.value > e.bound.value : b.value < e.bound.value)) e = {x, b};
 }
 
-void find_extremes(const std::vector<EnvelopeSection>& sections, CombinationEnvelope& out) {
+// A combination's envelope being filled: its sections in the order of the
+// slots, each where it is kept (a span's points, the "at" sections, or for
+// no points per span the span's ends, which count for its extremes alone).
+struct Filling {
+  std::vector<Group> groups;
+  std::vector<EnvelopeSection*> sections;
+  std::vector<EnvelopeSection> ends;
+};
+
+Filling start(const Model& m, const Envelopes& env, const Combination& combination,
+              const std::vector<EnvelopeSection>& sections, const std::vector<Reaction>& nodes,
+              CombinationEnvelope& out) {
+  Filling f{groups_of(m, env.shares, combination), {}, {}};
+  const std::size_t per_span = std::max(m.points_per_span, 1) + 1;
+  const auto span_sections = sections.begin() + static_cast<std::ptrdiff_t>(m.spans.size() * per_span);
+  out.spans.resize(m.spans.size());
+  if (m.points_per_span > 0) {
+    for (std::size_t e = 0; e < m.spans.size(); ++e)
+      out.spans[e].points.assign(sections.begin() + static_cast<std::ptrdiff_t>(e * per_span),
+                                 sections.begin() + static_cast<std::ptrdiff_t>((e + 1) * per_span));
+  } else {
+    f.ends.assign(sections.begin(), span_sections);
+  }
+  out.at.assign(span_sections, sections.end());
+  for (EnvelopeSpan& span : out.spans)
+    for (EnvelopeSection& s : span.points) f.sections.push_back(&s);
+  for (EnvelopeSection& s : f.ends) f.sections.push_back(&s);
+  for (EnvelopeSection& s : out.at) f.sections.push_back(&s);
+  for (const Reaction& r : nodes) out.reactions.push_back({r.node, {}, {}});
+  out.words = (env.shares.size() + 63) / 64;
+  out.patterns.assign(2 * (4 * sections.size() + 2 * nodes.size()) * out.words, 0);
+  return f;
+}
+
+// The bounds of a block of slots where their sections and reactions keep them.
+void place(const Bounds* bounds, std::size_t first, std::size_t count, const Filling& f, CombinationEnvelope& out) {
+  static constexpr Bounds EnvelopeSection::*QUANTITY[] = {&EnvelopeSection::M, &EnvelopeSection::V,
+                                                          &EnvelopeSection::w, &EnvelopeSection::theta};
+  const std::size_t section_slots = 4 * f.sections.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t slot = first + i;
+    if (slot < section_slots) {
+      f.sections[slot / 4]->*QUANTITY[slot % 4] = bounds[i];
+    } else {
+      EnvelopeReaction& r = out.reactions[(slot - section_slots) / 2];
+      (slot % 2 == 0 ? r.force : r.moment) = bounds[i];
+    }
+  }
+}
+
+void find_extremes(const Filling& f, CombinationEnvelope& out) {
   std::vector<bool> seen(out.spans.size(), false);
-  for (const EnvelopeSection& s : sections) {
+  for (const EnvelopeSection* section : f.sections) {
+    const EnvelopeSection& s = *section;
     EnvelopeSpan& span = out.spans[s.span];
     const bool first = !seen[s.span];
     seen[s.span] = true;
@@ -139,28 +158,6 @@ void find_extremes(const std::vector<EnvelopeSection>& sections, CombinationEnve
   }
 }
 
-CombinationEnvelope combination_envelope(const Model& m, const Envelopes& env, const Combination& combination,
-                                         std::vector<EnvelopeSection> sections, const std::vector<Reaction>& nodes,
-                                         const ShareValues& values) {
-  CombinationEnvelope out;
-  const std::vector<Bounds> bounds = slot_bounds(values, groups_of(m, env.shares, combination), out);
-  for (std::size_t s = 0; s < sections.size(); ++s) {
-    sections[s].M = bounds[4 * s], sections[s].V = bounds[4 * s + 1];
-    sections[s].w = bounds[4 * s + 2], sections[s].theta = bounds[4 * s + 3];
-  }
-  const Bounds* reaction = bounds.data() + 4 * sections.size();
-  for (std::size_t r = 0; r < nodes.size(); ++r) out.reactions.push_back({nodes[r].node, reaction[2 * r], reaction[2 * r + 1]});
-
-  out.spans.resize(m.spans.size());
-  find_extremes(sections, out);
-  const std::size_t listed = m.points_per_span > 0 ? m.points_per_span + 1 : 0;
-  const std::size_t per_span = std::max(m.points_per_span, 1) + 1;
-  for (std::size_t e = 0; e < m.spans.size(); ++e)
-    out.spans[e].points.assign(sections.begin() + e * per_span, sections.begin() + e * per_span + listed);
-  out.at.assign(sections.begin() + m.spans.size() * per_span, sections.end());
-  return out;
-}
-
 }  // namespace
 
 Envelopes envelopes(const Model& model) {
@@ -173,9 +170,22 @@ Envelopes envelopes(const Model& model) {
   const Solution unloaded = env.solutions.empty() ? solve_for(model, {}) : Solution{};
   const Solution& layout = env.solutions.empty() ? unloaded : env.solutions[0];
   const std::vector<EnvelopeSection> sections = sections_of(model, layout);
-  const ShareValues values = share_values(env.solutions, sections, layout.reactions.size());
-  for (const Combination& c : model.combinations)
-    env.combinations.push_back(combination_envelope(model, env, c, sections, layout.reactions, values));
+  env.combinations.resize(model.combinations.size());
+  std::vector<Filling> fillings;
+  for (std::size_t c = 0; c < model.combinations.size(); ++c)
+    fillings.push_back(start(model, env, model.combinations[c], sections, layout.reactions, env.combinations[c]));
+  // Block by block, every combination from the same values.
+  SlotValues values(env.solutions, sections, layout.reactions.size());
+  for (std::size_t first = 0; first < values.slots(); first += BLOCK) {
+    const double* v = values.block(first);
+    const std::size_t count = std::min(BLOCK, values.slots() - first);
+    for (std::size_t c = 0; c < fillings.size(); ++c) {
+      Bounds bounds[BLOCK];
+      block_bounds(v, fillings[c].groups, first, count, bounds, env.combinations[c]);
+      place(bounds, first, count, fillings[c], env.combinations[c]);
+    }
+  }
+  for (std::size_t c = 0; c < fillings.size(); ++c) find_extremes(fillings[c], env.combinations[c]);
   return env;
 }
 

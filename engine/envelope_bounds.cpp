@@ -8,111 +8,122 @@
 #include "engine/envelope_bounds.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace engine {
 namespace {
 
-constexpr std::size_t BLOCK = ShareValues::BLOCK;
+// Two slots side by side: each operation on a Pair is one vector
+// instruction (SSE2 on x86-64), as the compiler does not turn these loops
+// into vector instructions by itself reliably. A comparison gives all
+// ones in the lanes where it holds.
+using Pair = double __attribute__((vector_size(16)));
+using PairBits = std::uint64_t __attribute__((vector_size(16)));
+constexpr std::size_t PAIRS = BLOCK / 2;
+
+Pair load(const double* at) {
+  Pair p;
+  std::memcpy(&p, at, sizeof p);
+  return p;
+}
+
+// Share j's values at the block's slots 2p and 2p + 1.
+Pair share_pair(const double* values, int j, std::size_t p) {
+  return load(values + static_cast<std::size_t>(j) * BLOCK + 2 * p);
+}
 
 // The bounds of a block of slots in the making.
 struct Block {
-  std::size_t first = 0;  // slot
-  double max[BLOCK] = {}, min[BLOCK] = {};
-  std::uint64_t max_unfavourable[BLOCK] = {}, min_unfavourable[BLOCK] = {};
+  Pair max[PAIRS] = {}, min[PAIRS] = {};
+  PairBits max_unfavourable[PAIRS] = {}, min_unfavourable[PAIRS] = {};
 };
 
-// One case's sums at each slot of a block, for each bound and factor.
+// One case's sums at two slots, for each bound and factor.
 struct Sums {
-  double max_f[BLOCK] = {}, max_u[BLOCK] = {}, min_f[BLOCK] = {}, min_u[BLOCK] = {};
+  Pair max_f = {}, max_u = {}, min_f = {}, min_u = {};
 };
 
-Sums fixed_sums(const ShareValues& values, const Group& g, std::size_t first) {
+Sums fixed_sums(const double* values, const Group& g, std::size_t p) {
   Sums s;
   for (int j = g.first; j < g.last; ++j) {
-    const double* v = values.of(j) + first;
-    for (std::size_t i = 0; i < BLOCK; ++i) s.max_f[i] += g.favourable * v[i], s.max_u[i] += g.unfavourable * v[i];
+    const Pair v = share_pair(values, j, p);
+    s.max_f += g.favourable * v, s.max_u += g.unfavourable * v;
   }
-  std::copy(s.max_f, s.max_f + BLOCK, s.min_f);
-  std::copy(s.max_u, s.max_u + BLOCK, s.min_u);
+  s.min_f = s.max_f, s.min_u = s.max_u;
   return s;
 }
 
-// A patterned case's shares count only where they make the bound worse.
-Sums patterned_sums(const ShareValues& values, const Group& g, std::size_t first) {
+// A patterned case's shares count only where they make the bound worse:
+// std::max(x, 0.0) and std::min(x, 0.0), lane by lane.
+Sums patterned_sums(const double* values, const Group& g, std::size_t p) {
+  const Pair zero = {};
   Sums s;
   for (int j = g.first; j < g.last; ++j) {
-    const double* v = values.of(j) + first;
-    for (std::size_t i = 0; i < BLOCK; ++i) {
-      const double f = g.favourable * v[i], u = g.unfavourable * v[i];
-      s.max_f[i] += std::max(f, 0.0), s.max_u[i] += std::max(u, 0.0);
-      s.min_f[i] += std::min(f, 0.0), s.min_u[i] += std::min(u, 0.0);
-    }
+    const Pair v = share_pair(values, j, p);
+    const Pair f = g.favourable * v, u = g.unfavourable * v;
+    s.max_f += f < zero ? zero : f, s.max_u += u < zero ? zero : u;
+    s.min_f += zero < f ? zero : f, s.min_u += zero < u ? zero : u;
   }
   return s;
 }
 
-// Each bound takes the case's worse sum; `max_factor` and `min_factor` get
-// the factors taken.
-void take_worse(const Group& g, const Sums& s, Block& b, double (&max_factor)[BLOCK], double (&min_factor)[BLOCK]) {
-  const std::uint64_t bit = g.bit < 0 ? 0 : std::uint64_t{1} << g.bit;
-  for (std::size_t i = 0; i < BLOCK; ++i) {
-    const bool up = s.max_u[i] > s.max_f[i], down = s.min_u[i] < s.min_f[i];
-    b.max[i] += up ? s.max_u[i] : s.max_f[i];
-    b.min[i] += down ? s.min_u[i] : s.min_f[i];
-    b.max_unfavourable[i] |= up ? bit : 0;
-    b.min_unfavourable[i] |= down ? bit : 0;
-    max_factor[i] = up ? g.unfavourable : g.favourable;
-    min_factor[i] = down ? g.unfavourable : g.favourable;
-  }
+// The factors each bound of two slots took.
+struct Factors {
+  Pair max, min;
+};
+
+// Each bound takes the case's worse sum.
+Factors take_worse(const Group& g, const Sums& s, Block& b, std::size_t p) {
+  const PairBits bit = PairBits{} + (g.bit < 0 ? 0 : std::uint64_t{1} << g.bit);
+  const Pair favourable = Pair{} + g.favourable, unfavourable = Pair{} + g.unfavourable;
+  const auto up = s.max_u > s.max_f, down = s.min_u < s.min_f;
+  b.max[p] += up ? s.max_u : s.max_f;
+  b.min[p] += down ? s.min_u : s.min_f;
+  b.max_unfavourable[p] |= std::bit_cast<PairBits>(up) & bit;
+  b.min_unfavourable[p] |= std::bit_cast<PairBits>(down) & bit;
+  return {up ? unfavourable : favourable, down ? unfavourable : favourable};
 }
 
-// The shares of a patterned case that make each bound worse under the
-// factor it took, as bits of the first `count` slots' patterns, a word of
-// 64 shares at a time.
-void mark_patterns(const ShareValues& values, const Group& g, const Block& b, const double (&max_factor)[BLOCK],
-                   const double (&min_factor)[BLOCK], std::size_t count, CombinationEnvelope& out) {
+// The shares of a patterned case that make each bound of two slots worse
+// under the factor it took, as bits of those slots' patterns (the first
+// `count` slots of the block), a word of 64 shares at a time.
+void mark_patterns(const double* values, const Group& g, std::size_t first, std::size_t p, const Factors& factors,
+                   std::size_t count, CombinationEnvelope& out) {
+  const Pair zero = {};
   for (int w = g.first / 64; w * 64 < g.last; ++w) {
-    std::uint64_t max_bits[BLOCK] = {}, min_bits[BLOCK] = {};
+    PairBits max_bits = {}, min_bits = {};
     for (int j = std::max(g.first, 64 * w); j < std::min(g.last, 64 * w + 64); ++j) {
-      const double* v = values.of(j) + b.first;
-      const std::uint64_t bit = std::uint64_t{1} << (j % 64);
-      for (std::size_t i = 0; i < BLOCK; ++i) {
-        max_bits[i] |= max_factor[i] * v[i] > 0 ? bit : 0;
-        min_bits[i] |= min_factor[i] * v[i] < 0 ? bit : 0;
-      }
+      const Pair v = share_pair(values, j, p);
+      const PairBits bit = PairBits{} + (std::uint64_t{1} << (j % 64));
+      const auto worse_up = factors.max * v > zero, worse_down = factors.min * v < zero;
+      max_bits |= std::bit_cast<PairBits>(worse_up) & bit;
+      min_bits |= std::bit_cast<PairBits>(worse_down) & bit;
     }
-    for (std::size_t i = 0; i < count; ++i) {
-      std::uint64_t* slot = out.patterns.data() + 2 * (b.first + i) * out.words + static_cast<std::size_t>(w);
-      slot[0] |= max_bits[i];
-      slot[out.words] |= min_bits[i];
+    for (std::size_t i = 2 * p; i < std::min(2 * p + 2, count); ++i) {
+      std::uint64_t* slot = out.patterns.data() + 2 * (first + i) * out.words + static_cast<std::size_t>(w);
+      slot[0] |= max_bits[i - 2 * p];
+      slot[out.words] |= min_bits[i - 2 * p];
     }
   }
 }
 
 }  // namespace
 
-std::vector<Bounds> slot_bounds(const ShareValues& values, const std::vector<Group>& groups, CombinationEnvelope& out) {
-  out.words = (values.shares + 63) / 64;
-  out.patterns.assign(2 * values.slots * out.words, 0);
-  std::vector<Bounds> bounds(values.slots);
-  for (std::size_t first = 0; first < values.slots; first += BLOCK) {
-    Block b;
-    b.first = first;
-    const std::size_t count = std::min(BLOCK, values.slots - first);
-    for (const Group& g : groups) {
-      double max_factor[BLOCK], min_factor[BLOCK];
-      take_worse(g, g.patterned ? patterned_sums(values, g, first) : fixed_sums(values, g, first), b, max_factor,
-                 min_factor);
-      if (g.patterned) mark_patterns(values, g, b, max_factor, min_factor, count, out);
+void block_bounds(const double* values, const std::vector<Group>& groups, std::size_t first, std::size_t count,
+                  Bounds* bounds, CombinationEnvelope& out) {
+  Block b;
+  for (const Group& g : groups)
+    for (std::size_t p = 0; p < PAIRS && 2 * p < count; ++p) {
+      const Factors factors = take_worse(g, g.patterned ? patterned_sums(values, g, p) : fixed_sums(values, g, p), b, p);
+      if (g.patterned) mark_patterns(values, g, first, p, factors, count, out);
     }
-    for (std::size_t i = 0; i < count; ++i) {
-      const auto pattern = static_cast<std::uint32_t>(2 * (first + i) * out.words);
-      bounds[first + i] = {{b.max[i], b.max_unfavourable[i], pattern},
-                           {b.min[i], b.min_unfavourable[i], pattern + static_cast<std::uint32_t>(out.words)}};
-    }
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto pattern = static_cast<std::uint32_t>(2 * (first + i) * out.words);
+    bounds[i] = {{b.max[i / 2][i % 2], b.max_unfavourable[i / 2][i % 2], pattern},
+                 {b.min[i / 2][i % 2], b.min_unfavourable[i / 2][i % 2], pattern + static_cast<std::uint32_t>(out.words)}};
   }
-  return bounds;
 }
 
 }  // namespace engine

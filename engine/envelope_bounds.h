@@ -1,6 +1,7 @@
 #pragma once
-// The bounds of one combination at every slot (a quantity at a section, or
-// a reaction's force or moment) from the values of the shares there.
+// The bounds of one combination at a block of slots (a slot is a quantity
+// at a section, or a reaction's force or moment) from the values of the
+// shares there.
 
 #include <cstddef>
 #include <vector>
@@ -19,28 +20,17 @@ struct Group {
   int first = 0, last = 0;
 };
 
-// Every share's value at every slot, share by share: share j's at slot i is
-// of(j)[i]. The slots run on to a whole number of blocks, the ones past
-// `slots` zero: the bounds are found a block of slots at a time, in loops
-// of a fixed length that the compiler turns into vector instructions.
-struct ShareValues {
-  static constexpr std::size_t BLOCK = 8;
+// Slots taken together, in pairs of vector lanes.
+inline constexpr std::size_t BLOCK = 8;
 
-  ShareValues(std::size_t share_count, std::size_t slot_count)
-      : shares(share_count), slots(slot_count), stride((slot_count + BLOCK - 1) / BLOCK * BLOCK),
-        values(shares * stride) {}
-
-  double* of(int share) { return values.data() + static_cast<std::size_t>(share) * stride; }
-  const double* of(int share) const { return values.data() + static_cast<std::size_t>(share) * stride; }
-
-  std::size_t shares, slots, stride;
-  std::vector<double> values;
-};
-
-// Each slot's largest and smallest value over every pattern and factor of
-// the groups, with the factors that give them; their loaded shares go in
-// `out.patterns`, `out.words` words for each bound, the slot's maximum
-// then its minimum, slot after slot.
-std::vector<Bounds> slot_bounds(const ShareValues& values, const std::vector<Group>& groups, CombinationEnvelope& out);
+// The largest and smallest value of the slots first to first + count - 1
+// (count at most BLOCK) over every pattern and factor of the groups, with
+// the factors that give them, in bounds[0] to bounds[count - 1]. `values`
+// holds each share's values at the block's slots (share j's at slot
+// first + i is values[j * BLOCK + i], zero past count). The loaded shares
+// go in `out.patterns`, which has `out.words` words for each bound, the
+// slot's maximum then its minimum, slot after slot.
+void block_bounds(const double* values, const std::vector<Group>& groups, std::size_t first, std::size_t count,
+                  Bounds* bounds, CombinationEnvelope& out);
 
 }  // namespace engine

@@ -294,6 +294,46 @@ TEST(Envelope, ShearAtAPointLoadIsThatToItsRight) {
   EXPECT_DOUBLE_EQ(ce.spans[0].points[1].V.min.value, -2);
 }
 
+// With no points per span the span's ends still give its extremes, as the
+// ends listed with one point per span do; a case without loads gives
+// zeros, and the reactions all the same.
+TEST(Envelope, SpanEndsAloneAndCasesWithoutLoads) {
+  std::mt19937 random(7);
+  Model listed = random_beam(3, random);
+  listed.points_per_span = 1;
+  Model unlisted = listed;
+  unlisted.points_per_span = 0;
+  const Envelopes with = envelopes(listed), without = envelopes(unlisted);
+  for (std::size_t c = 0; c < listed.combinations.size(); ++c) {
+    const CombinationEnvelope &a = with.combinations[c], &b = without.combinations[c];
+    ASSERT_EQ(a.spans.size(), b.spans.size());
+    for (std::size_t e = 0; e < a.spans.size(); ++e) {
+      EXPECT_EQ(a.spans[e].points.size(), 2u);
+      EXPECT_TRUE(b.spans[e].points.empty());
+      for (auto extreme : {&EnvelopeSpan::M_max, &EnvelopeSpan::V_min, &EnvelopeSpan::w_max, &EnvelopeSpan::theta_min}) {
+        EXPECT_EQ((a.spans[e].*extreme).x, (b.spans[e].*extreme).x);
+        EXPECT_EQ((a.spans[e].*extreme).bound.value, (b.spans[e].*extreme).bound.value);
+        EXPECT_TRUE(a.pattern((a.spans[e].*extreme).bound) == b.pattern((b.spans[e].*extreme).bound));
+      }
+    }
+    ASSERT_EQ(a.at.size(), b.at.size());
+    for (std::size_t i = 0; i < a.at.size(); ++i) EXPECT_EQ(a.at[i].M.max.value, b.at[i].M.max.value);
+  }
+
+  Model empty = unlisted;
+  empty.loads.clear();
+  for (LoadCase& c : empty.cases) c.loads.clear();
+  const Envelopes none = envelopes(empty);
+  EXPECT_TRUE(none.shares.empty());
+  for (const CombinationEnvelope& ce : none.combinations) {
+    EXPECT_EQ(ce.reactions.size(), solve_for(empty, {}).reactions.size());
+    EXPECT_FALSE(ce.reactions.empty());
+    for (const EnvelopeReaction& r : ce.reactions) EXPECT_EQ(r.force.max.value, 0);
+    for (const EnvelopeSpan& span : ce.spans) EXPECT_EQ(span.M_min.bound.value, 0);
+    for (const EnvelopeSection& s : ce.at) EXPECT_EQ(s.theta.max.value, 0);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Influence lines of two equal spans on pins, the unit force at a in span
 // 1 (span 2 by symmetry): the middle support's moment -a (L^2 - a^2) / 4 L^2
