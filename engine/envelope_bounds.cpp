@@ -94,9 +94,10 @@ void mark_patterns(const double* values, const Group& g, std::size_t first, std:
   const Pair zero = {};
   for (int w = g.first / 64; w * 64 < g.last; ++w) {
     PairBits max_bits = {}, min_bits = {};
-    for (int j = std::max(g.first, 64 * w); j < std::min(g.last, 64 * w + 64); ++j) {
+    const int from = std::max(g.first, 64 * w), to = std::min(g.last, 64 * w + 64);
+    PairBits bit = PairBits{} + (std::uint64_t{1} << (from % 64));
+    for (int j = from; j < to; ++j, bit <<= 1) {
       const Pair v = share_pair(values, j, p);
-      const PairBits bit = PairBits{} + (std::uint64_t{1} << (j % 64));
       const auto worse_up = factors.max * v > zero, worse_down = factors.min * v < zero;
       max_bits |= std::bit_cast<PairBits>(worse_up) & bit;
       min_bits |= std::bit_cast<PairBits>(worse_down) & bit;

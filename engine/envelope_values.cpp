@@ -25,21 +25,23 @@ const double* SlotValues::block(std::size_t first) {
 
 // The solutions of one span differ only in their coefficients and loads,
 // so the basis is evaluated once for all of them, and the loads only where
-// a share has some.
+// a share has some. The basis sums go two quantities at a time, each lane
+// adding its own terms in the same order as one at a time.
 void SlotValues::section(std::size_t s, std::size_t at) {
+  using Pair = double __attribute__((vector_size(16)));
   const EnvelopeSection& place = sections_[s];
   SpanValues basis[4];
   basis_at(solutions_[0].spans[place.span], place.span_x, basis);
+  Pair M_V[4], w_theta[4];
+  for (int b = 0; b < 4; ++b) M_V[b] = Pair{basis[b].M, basis[b].V}, w_theta[b] = Pair{basis[b].w, basis[b].theta};
   for (std::size_t j = 0; j < solutions_.size(); ++j) {
     const SpanSolution& span = solutions_[j].spans[place.span];
     SpanValues q;
     if (span.terms > 0) q = load_values(span, solutions_[j].terms.data() + span.first_term, place.span_x, place.side);
-    for (int b = 0; b < 4; ++b) {
-      q.M += span.c[b] * basis[b].M, q.V += span.c[b] * basis[b].V;
-      q.w += span.c[b] * basis[b].w, q.theta += span.c[b] * basis[b].theta;
-    }
+    Pair first = {q.M, q.V}, second = {q.w, q.theta};
+    for (int b = 0; b < 4; ++b) first += span.c[b] * M_V[b], second += span.c[b] * w_theta[b];
     double* slot = values_.data() + j * BLOCK + at;
-    slot[0] = q.M, slot[1] = q.V, slot[2] = q.w, slot[3] = q.theta;
+    slot[0] = first[0], slot[1] = first[1], slot[2] = second[0], slot[3] = second[1];
   }
 }
 
