@@ -3,6 +3,7 @@
 // one block-tridiagonal system, then each span's homogeneous coefficients
 // from the displacements of its ends.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -40,15 +41,15 @@ void subtract_row(double* __restrict row, const double* __restrict pivot, double
 // Gauss-Jordan elimination with partial pivoting; the matrix is well
 // conditioned in either basis once its rotation rows are scaled.
 void invert(Matrix4 a, Matrix4 inverse) {
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) inverse[i][j] = i == j;
+  std::fill(&inverse[0][0], &inverse[0][0] + 16, 0.0);
+  for (int i = 0; i < 4; ++i) inverse[i][i] = 1;
   for (int col = 0; col < 4; ++col) {
     int pivot = col;
     for (int r = col + 1; r < 4; ++r)
       if (std::fabs(a[r][col]) > std::fabs(a[pivot][col])) pivot = r;
-    for (int j = 0; j < 4; ++j) {
-      std::swap(a[col][j], a[pivot][j]);
-      std::swap(inverse[col][j], inverse[pivot][j]);
+    if (pivot != col) {
+      std::swap(a[col], a[pivot]);
+      std::swap(inverse[col], inverse[pivot]);
     }
     const double p = 1 / a[col][col];
     for (int j = 0; j < 4; ++j) a[col][j] *= p, inverse[col][j] *= p;
