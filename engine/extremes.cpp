@@ -56,6 +56,14 @@ struct Stretch {
 
   double ends[2][5];  // d[m] at tau = -1 and 1, wanted at every level and round
 
+  // Sets ends[.][m], the polynomial's sums at 1 and -1 (in Horner's order).
+  void take_ends(int m) {
+    double plus = 0, minus = 0;
+#pragma GCC unroll 4
+    for (int k = degree - m; k >= 0; --k) plus += d[m][k], minus = d[m][k] - minus;
+    ends[0][m] = minus, ends[1][m] = plus;
+  }
+
   double at(int m, double tau) const {
     if (tau == -1 || tau == 1) return ends[tau > 0][m];
     double v = 0;
@@ -101,12 +109,6 @@ Stretch stretch(const SpanSolution& s, const SpanTerm* terms, double xc, double 
   for (int m = 1; m < 6; ++m) {
     for (int k = 0; k < width - 2; ++k) st.d[m][k] = st.d[m - 1][k + 1] * counting.v[k];
     st.d[m][width - 2] = st.d[m][width - 1] = 0;
-  }
-  for (int m = 0; m < 5; ++m) {
-    double plus = 0, minus = 0;
-#pragma GCC unroll 4
-    for (int k = st.degree - m; k >= 0; --k) plus += st.d[m][k], minus = st.d[m][k] - minus;
-    st.ends[0][m] = minus, st.ends[1][m] = plus;
   }
   return st;
 }
@@ -177,9 +179,14 @@ void consider(SpanExtremes& x, const Stretch& st, double tau) {
 // far, and the round is repeated until it finds no more.
 // A level whose function cannot vanish on the stretch needs no search, nor
 // the zeros of its derivative.
-void search(SpanExtremes& x, const Stretch& st) {
+void search(SpanExtremes& x, Stretch& st) {
   const bool free0 = st.zero_free(1), free1 = st.zero_free(2), free2 = st.zero_free(3);
   const bool free3 = st.zero_free(4);
+  // The ends of the levels evaluated: w, M and V always, theta and dV/dx
+  // where their zeros are searched.
+  for (int m : {0, 2, 3}) st.take_ends(m);
+  if (!free0) st.take_ends(1);
+  if (!free3) st.take_ends(4);
   const Points none{};
   Points z0, z1, z2, z3;
   for (int round = 0; round < 6; ++round) {
@@ -315,7 +322,8 @@ SpanExtremes span_extremes(const SpanSolution& s, const SpanTerm* terms) {
     for (int k = 0; k < stretches; ++k) {
       const double x0 = a + length * k / stretches;
       const double x1 = k + 1 == stretches ? b[p + 1] : a + length * (k + 1) / stretches;
-      search(x, stretch(s, terms, (x0 + x1) / 2, (x1 - x0) / 2));
+      Stretch st = stretch(s, terms, (x0 + x1) / 2, (x1 - x0) / 2);
+      search(x, st);
     }
   }
   return x;
