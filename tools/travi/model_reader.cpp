@@ -99,6 +99,7 @@ simdjson::dom::array array_of(const element& value, const Place& place) {
 // rather than by a call to memcmp.
 bool same_name(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
+  if (a.data() == b.data()) return true;  // the reader's own name: one literal
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (a[i] != b[i]) return false;
   }
@@ -119,8 +120,10 @@ class Members {
     static_assert(N <= MAX_KNOWN);
     if (value.type() != element_type::OBJECT) wrong_kind(value, place, what);
     const simdjson::dom::object object = value.get_object().value_unsafe();
+    std::size_t next = 0;  // documents mostly keep the list's order: its next name is tried first
     for (auto [key, member] : object) {
-      const std::size_t slot = slot_of(key);
+      const std::size_t slot = next < count_ && same_name(known_[next], key) ? next : slot_of(key);
+      next = slot + 1;
       if (slot == count_) refuse(place_, "unknown member " + quoted(key) + " in " + what);
       if (present_[slot]) refuse(place_, quoted(key) + " is given more than once");
       present_[slot] = true;
