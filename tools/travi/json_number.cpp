@@ -71,7 +71,7 @@ int digit_count(std::uint64_t value) {
 // part in its own lane of one 64-bit word, the quotients by 100 and by 10
 // taken as products by their reciprocals (exact for parts below 10^4 and
 // 10^2), the first digit in the lowest byte.
-void put_eight_digits(char* at, std::uint32_t value) {
+[[gnu::always_inline]] inline void put_eight_digits(char* at, std::uint32_t value) {
   std::uint64_t lanes = value / 10000 | static_cast<std::uint64_t>(value % 10000) << 32;
   const std::uint64_t hundreds = (lanes * 10486) >> 20 & 0x0000007f0000007f;
   lanes = hundreds | (lanes - hundreds * 100) << 16;

@@ -57,7 +57,8 @@ struct Writer {
   const engine::CombinationEnvelope& envelope;
   const PatternWriter& patterns;
 
-  void bounds(std::string_view name, const engine::Bounds& b) const {
+  template <std::size_t N>
+  void bounds(const char (&name)[N], const engine::Bounds& b) const {
     json.key(name).begin_object().field("max", b.max.value).field("min", b.min.value);
     if (patterns.any()) {
       patterns.write(json, "max_pattern", envelope.pattern(b.max));
@@ -73,7 +74,8 @@ struct Writer {
     bounds("theta", s.theta);
   }
 
-  void extreme(std::string_view name, const engine::EnvelopeExtreme& e) const {
+  template <std::size_t N>
+  void extreme(const char (&name)[N], const engine::EnvelopeExtreme& e) const {
     json.key(name).begin_object().field("x", e.x).field("value", e.bound.value);
     if (patterns.any()) patterns.write(json, "pattern", envelope.pattern(e.bound));
     json.end_object();

@@ -33,7 +33,8 @@ void write_reactions(JsonOut& json, const engine::Results& results) {
   json.end_array();
 }
 
-void write_extreme(JsonOut& json, std::string_view name, const engine::Extreme& extreme) {
+template <std::size_t N>
+void write_extreme(JsonOut& json, const char (&name)[N], const engine::Extreme& extreme) {
   json.key(name).begin_object().field("x", extreme.x).field("value", extreme.value).end_object();
 }
 
