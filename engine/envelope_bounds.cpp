@@ -45,28 +45,44 @@ struct Sums {
   Pair max_f = {}, max_u = {}, min_f = {}, min_u = {};
 };
 
+// A case of one factor (a plain number) has one sum for each bound, the
+// same under both factors: computed once.
+template <bool one_factor>
 Sums fixed_sums(const double* values, const Group& g, std::size_t p) {
   Sums s;
   for (int j = g.first; j < g.last; ++j) {
     const Pair v = share_pair(values, j, p);
-    s.max_f += g.favourable * v, s.max_u += g.unfavourable * v;
+    s.max_f += g.favourable * v;
+    if constexpr (!one_factor) s.max_u += g.unfavourable * v;
   }
+  if constexpr (one_factor) s.max_u = s.max_f;
   s.min_f = s.max_f, s.min_u = s.max_u;
   return s;
 }
 
 // A patterned case's shares count only where they make the bound worse:
 // std::max(x, 0.0) and std::min(x, 0.0), lane by lane.
+template <bool one_factor>
 Sums patterned_sums(const double* values, const Group& g, std::size_t p) {
   const Pair zero = {};
   Sums s;
   for (int j = g.first; j < g.last; ++j) {
     const Pair v = share_pair(values, j, p);
-    const Pair f = g.favourable * v, u = g.unfavourable * v;
-    s.max_f += f < zero ? zero : f, s.max_u += u < zero ? zero : u;
-    s.min_f += zero < f ? zero : f, s.min_u += zero < u ? zero : u;
+    const Pair f = g.favourable * v;
+    s.max_f += f < zero ? zero : f, s.min_f += zero < f ? zero : f;
+    if constexpr (!one_factor) {
+      const Pair u = g.unfavourable * v;
+      s.max_u += u < zero ? zero : u, s.min_u += zero < u ? zero : u;
+    }
   }
+  if constexpr (one_factor) s.max_u = s.max_f, s.min_u = s.min_f;
   return s;
+}
+
+Sums sums(const double* values, const Group& g, std::size_t p) {
+  const bool one = g.favourable == g.unfavourable;
+  if (g.patterned) return one ? patterned_sums<true>(values, g, p) : patterned_sums<false>(values, g, p);
+  return one ? fixed_sums<true>(values, g, p) : fixed_sums<false>(values, g, p);
 }
 
 // The factors each bound of two slots took.
@@ -117,7 +133,7 @@ void block_bounds(const double* values, const std::vector<Group>& groups, std::s
   Block b;
   for (const Group& g : groups)
     for (std::size_t p = 0; p < PAIRS && 2 * p < count; ++p) {
-      const Factors factors = take_worse(g, g.patterned ? patterned_sums(values, g, p) : fixed_sums(values, g, p), b, p);
+      const Factors factors = take_worse(g, sums(values, g, p), b, p);
       if (g.patterned) mark_patterns(values, g, first, p, factors, count, out);
     }
   for (std::size_t i = 0; i < count; ++i) {
