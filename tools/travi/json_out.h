@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,18 +77,21 @@ class JsonOut {
   }
   JsonOut& integer(long value) {
     separate();
-    char* at = room(NUMBER_ROOM);
-    if (value >= 0 && value < 10) {  // span and node numbers in one or two stores
-      at[0] = static_cast<char>('0' + value);
-      end_ += 1;
-    } else if (value >= 10 && value < 100) {
-      at[0] = static_cast<char>('0' + value / 10);
-      at[1] = static_cast<char>('0' + value % 10);
-      end_ += 2;
-    } else {
-      end_ = static_cast<std::size_t>(write_integer(at, value) - out_.data());
-    }
+    end_ = static_cast<std::size_t>(put_integer(room(NUMBER_ROOM), value) - out_.data());
     return *this;
+  }
+  // An array of integers (the span numbers of an envelope's pattern), on
+  // one line: written in one go, with none of the bookkeeping of members
+  // that a container opening inside it would lay out again.
+  JsonOut& integers(std::span<const int> values) {
+    open('[');
+    const std::size_t separator = for_reader_ ? 2 : 1;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      char* at = room(separator + NUMBER_ROOM);
+      if (i > 0) at[0] = ',', at[1] = ' ', at += separator;
+      end_ = static_cast<std::size_t>(put_integer(at, values[i]) - out_.data());
+    }
+    return close(']');
   }
   // UTF-8 text, escaped where JSON requires it.
   JsonOut& text(std::string_view value);
@@ -120,6 +124,18 @@ class JsonOut {
     after_key_ = true;
   }
   [[noreturn]] static void not_finite();
+  static char* put_integer(char* at, long value) {
+    if (value >= 0 && value < 10) {  // span and node numbers in one or two stores
+      at[0] = static_cast<char>('0' + value);
+      return at + 1;
+    }
+    if (value >= 10 && value < 100) {
+      at[0] = static_cast<char>('0' + value / 10);
+      at[1] = static_cast<char>('0' + value % 10);
+      return at + 2;
+    }
+    return write_integer(at, value);
+  }
   void separate() {
     if (after_key_) {
       after_key_ = false;

@@ -114,6 +114,34 @@ TEST(JsonOut, LaysOutForAReaderAsItWrites) {
   EXPECT_EQ(out, "[prefix]\n[\n  1,\n  []\n]\n");
 }
 
+// An array of integers in one go: the bytes of one integer at a time, in
+// either layout, at the start of an object and after other members.
+TEST(JsonOut, WritesAnArrayOfIntegersAsOneAtATime) {
+  const std::vector<std::vector<int>> lists = {{}, {7}, {1, 23, 456, -5, 123456789}};
+  for (const JsonLayout layout : {JsonLayout::compact, JsonLayout::for_reader})
+    for (const std::vector<int>& list : lists) {
+      std::string whole, one_by_one;
+      {
+        JsonOut json(whole, layout);
+        json.begin_object().key("first").integers(list).field("x", 2.5).key("then").integers(list).end_object();
+      }
+      {
+        JsonOut json(one_by_one, layout);
+        auto add = [&](std::string_view key) {
+          json.key(key).begin_array();
+          for (int v : list) json.integer(v);
+          json.end_array();
+        };
+        json.begin_object();
+        add("first");
+        json.field("x", 2.5);
+        add("then");
+        json.end_object();
+      }
+      EXPECT_EQ(whole, one_by_one);
+    }
+}
+
 TEST(JsonOut, LaysOutTheExamplesAndTheirResultsAsTheirCompactText) {
   int models = 0;
   for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(TRAVI_SOURCE_DIR) / "examples" / "engine")) {

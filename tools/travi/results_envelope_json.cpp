@@ -14,11 +14,10 @@ class PatternWriter {
       : model_(model), env_(env) {
     for (const engine::CaseFactor& f : combination.factors) {
       if (!model.cases[f.load_case].patterned) continue;
+      bool any = false, nodes = false;
       for (const engine::Share& s : env.shares)
-        if (s.load_case == f.load_case) {
-          cases_.push_back(f.load_case);
-          break;
-        }
+        if (s.load_case == f.load_case) any = true, nodes = nodes || s.node >= 0;
+      if (any) cases_.push_back({f.load_case, nodes});
     }
   }
 
@@ -28,19 +27,33 @@ class PatternWriter {
     json.key(name);
     if (cases_.size() == 1) return write_list(json, loaded, cases_[0]);
     json.begin_object();
-    for (int c : cases_) {
-      json.key_text(model_.cases[c].name);
+    for (const Case& c : cases_) {
+      json.key_text(model_.cases[c.load_case].name);
       write_list(json, loaded, c);
     }
     json.end_object();
   }
 
  private:
-  void write_list(JsonOut& json, engine::Pattern loaded, int load_case) const {
+  struct Case {
+    int load_case;
+    bool nodes;  // has node shares, named as text
+  };
+
+  // Lists of span numbers alone (the usual patterns, some 40,000 entries
+  // for a beam of 16 spans) go to the writer in one piece.
+  void write_list(JsonOut& json, engine::Pattern loaded, const Case& c) const {
+    if (!c.nodes) {
+      spans_.clear();
+      for (int j : loaded)
+        if (env_.shares[j].load_case == c.load_case) spans_.push_back(env_.shares[j].span + 1);
+      json.integers(spans_);
+      return;
+    }
     json.begin_array();
     for (int j : loaded) {
       const engine::Share& s = env_.shares[j];
-      if (s.load_case != load_case) continue;
+      if (s.load_case != c.load_case) continue;
       if (s.span >= 0) json.integer(s.span + 1);
       else json.text("n" + std::to_string(s.node + 1));
     }
@@ -49,7 +62,8 @@ class PatternWriter {
 
   const engine::Model& model_;
   const engine::Envelopes& env_;
-  std::vector<int> cases_;
+  std::vector<Case> cases_;
+  mutable std::vector<int> spans_;  // room for one list, kept from list to list
 };
 
 struct Writer {
