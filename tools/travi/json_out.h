@@ -5,12 +5,12 @@
 // The text is compact (no blanks), or laid out for a reader as it is
 // written: a container that holds containers opens one line per member,
 // indented by two blanks; a container of plain values stays on one line,
-// members separated by ", "; ": " after a key; a line end after the whole.
-// So a span, a load or a point reads as one line, as in the model
-// document's examples. Whether a container holds one is known only when
-// one opens inside it: the members it had on one line are then laid out
-// again one a line (a few short members at most, as the writers put plain
-// members first).
+// members separated by ", "; ": " after a key; a line end after the
+// outermost container. So a span, a load or a point reads as one line, as
+// in the model document's examples. Whether a container holds one is known
+// only when one opens inside it: the members it had on one line are then
+// laid out again one a line (a few short members at most, as the writers
+// put plain members first).
 //
 // While the writer lives the buffer holds some room beyond the text, taken
 // a few kilobytes at a time (std::string zero-fills what it grows into, so
