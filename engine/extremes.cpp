@@ -30,6 +30,17 @@ struct Counting {
 };
 constexpr Counting counting;
 
+// 1 / n!, each the one before divided by n, as the series took them one
+// division at a time (a chain of divisions was most of its time).
+struct InverseFactorials {
+  double v[width];
+  constexpr InverseFactorials() : v() {
+    v[0] = 1;
+    for (int n = 1; n < width; ++n) v[n] = v[n - 1] / n;
+  }
+};
+constexpr InverseFactorials inverse_factorials;
+
 // The solution over [xc - h, xc + h] inside one piece (no load point
 // within), as the Taylor polynomial of its closed-form state at the middle
 // xc (fewer powers than about an end for the same precision): with
@@ -98,7 +109,7 @@ Stretch stretch(const SpanSolution& s, const SpanTerm* terms, double xc, double 
   for (int i = 0; 4 * i + 4 <= max_degree; ++i) {
     if (i > 0 && std::fabs(factor) * inverse_factorial < 1e-18) break;
     for (int j = 0; j < 4; ++j, ++n) {
-      if (n > 0) inverse_factorial /= n;
+      inverse_factorial = inverse_factorials.v[n];
       st.d[0][n] += e[j] * factor * inverse_factorial;
     }
     st.d[0][n] += e[4] * factor * inverse_factorial / n;  // e_4 psi_4 starts at tau^(4i+4)
