@@ -59,6 +59,9 @@ struct SpanTerm {
   enum Kind { step, force, couple } kind = step;
   double at = 0;     // from the span's left end
   double value = 0;  // q, P or M in the model's signs
+  // The value as the span's basis takes it, and a step's own settlement
+  // q / k on a foundation: set once by solve_for, used at every abscissa.
+  double scaled = 0, settlement = 0;
 };
 
 struct Solution {

@@ -266,7 +266,11 @@ Solution solve_for(const Model& model, std::span<const Load> loads) {
   thread_local NodeActions actions;
   thread_local BlockSystem sys;
   elements.resize(n);
-  for (int e = 0; e < n; ++e) build_element(out.spans[e], out.terms.data() + out.spans[e].first_term, elements[e]);
+  for (int e = 0; e < n; ++e) {
+    SpanTerm* terms = out.terms.data() + out.spans[e].first_term;
+    scale_terms(out.spans[e], terms);
+    build_element(out.spans[e], terms, elements[e]);
+  }
 
   node_actions(loads, n + 1, actions);
   sys.reset(n + 1);

@@ -57,7 +57,8 @@ void psi_at(double m, double xi, double psi[krylov_count]) {
   std::copy(kept, kept + krylov_count, psi);
 }
 
-// A load as coef * psi_j(xi - a / L) from where it is reached.
+// A load as coef * psi_j(xi - a / L) from where it is reached, coef
+// being its scaled value.
 void psi_term(const SpanSolution& s, const SpanTerm& t, double& coef, int& j) {
   const double L = s.length;
   switch (t.kind) {
@@ -65,6 +66,11 @@ void psi_term(const SpanSolution& s, const SpanTerm& t, double& coef, int& j) {
     case SpanTerm::force: coef = t.value * L * L * L / s.EI, j = 3; break;
     case SpanTerm::couple: coef = -t.value * L * L / s.EI, j = 2; break;
   }
+}
+
+void psi_term(const SpanTerm& t, double& coef, int& j) {
+  coef = t.scaled;
+  j = t.kind == SpanTerm::step ? 4 : t.kind == SpanTerm::force ? 3 : 2;
 }
 
 void add_psi(Sums& sum, double m, const double psi[krylov_count], double coef, int j) {
@@ -158,24 +164,33 @@ void add_wave(Sums& sum, WavePart p, WavePart q, const Waves& f, double s) {
   }
 }
 
-// The endless beam's response to a load, on side s of it: one of A, B, C,
-// D and a constant (the step's own settlement q / k).
-WavePart wave_term(const SpanSolution& sp, const SpanTerm& t, double s, double& constant) {
+// The endless beam's response to a load on side s of it (+1 or -1), as
+// its scaled value for s = 1: one of A, B, C, D and a constant (the step's
+// own settlement q / k). A product by s changes only the sign.
+void wave_scale(const SpanSolution& sp, SpanTerm& t) {
   const double k = sp.foundation, b = sp.beta;
+  switch (t.kind) {
+    case SpanTerm::force: t.scaled = t.value * b / (2 * k); break;
+    case SpanTerm::couple: t.scaled = t.value * b * b / k; break;
+    case SpanTerm::step: t.scaled = t.value / (2 * k), t.settlement = t.value / k; break;
+  }
+}
+
+WavePart wave_term(const SpanTerm& t, double s, double& constant) {
   constant = 0;
   switch (t.kind) {
-    case SpanTerm::force: return {0, t.value * b / (2 * k)};
-    case SpanTerm::couple: return {1, s * t.value * b * b / k};
+    case SpanTerm::force: return {0, t.scaled};
+    case SpanTerm::couple: return {1, s * t.scaled};
     case SpanTerm::step:
-      if (s > 0) constant = t.value / k;
-      return {3, -s * t.value / (2 * k)};
+      if (s > 0) constant = t.settlement;
+      return {3, -s * t.scaled};
   }
   return {0, 0};
 }
 
 // The same as coefficients of all four.
-void wave_term(const SpanSolution& sp, const SpanTerm& t, double s, double v[4], double& constant) {
-  const WavePart p = wave_term(sp, t, s, constant);
+void wave_term(const SpanTerm& t, double s, double v[4], double& constant) {
+  const WavePart p = wave_term(t, s, constant);
   v[0] = v[1] = v[2] = v[3] = 0;
   v[p.at] = p.coef;
 }
@@ -190,7 +205,7 @@ Sums load_sums(const SpanSolution& s, const SpanTerm* terms, double x, Side side
       if (!reached(x, t.at, side)) continue;
       double coef;
       int j;
-      psi_term(s, t, coef, j);
+      psi_term(t, coef, j);
       if (m == 0) {
         add_power(sum, Powers((x - t.at) / s.length), coef, j);
         continue;
@@ -203,7 +218,7 @@ Sums load_sums(const SpanSolution& s, const SpanTerm* terms, double x, Side side
       const SpanTerm& t = terms[i];
       const double side_sign = reached(x, t.at, side) ? 1 : -1;
       double constant;
-      const WavePart part = wave_term(s, t, side_sign, constant);
+      const WavePart part = wave_term(t, side_sign, constant);
       add_wave(sum, part, waves(s.beta * std::fabs(x - t.at)), side_sign);
       sum.d[0] += constant;
     }
@@ -262,7 +277,7 @@ SpanIntegral psi_integral(const SpanSolution& s, const SpanTerm* terms) {
   for (int i = 0; i < s.terms; ++i) {
     double coef;
     int j;
-    psi_term(s, terms[i], coef, j);
+    psi_term(terms[i], coef, j);
     psi_at(m, 1 - terms[i].at / L, psi);
     out.w += L * coef * psi[j + 1];
     out.xw += L * L * coef * (psi[j + 1] - psi[j + 2]);
@@ -280,7 +295,7 @@ SpanIntegral wave_integral(const SpanSolution& s, const SpanTerm* terms) {
     const SpanTerm& t = terms[i];
     for (double side : {1.0, -1.0}) {
       double v[4], constant;
-      wave_term(s, t, side, v, constant);
+      wave_term(t, side, v, constant);
       integrate_wave(s, v, t.at, side, out);
       out.w += constant * (s.length - t.at);
       out.xw += constant * (s.length * s.length - t.at * t.at) / 2;
@@ -299,6 +314,17 @@ SpanSolution span_solution(const Span& span) {
   s.beta = span.foundation > 0 ? std::pow(span.foundation / (4 * span.EI), 0.25) : 0;
   s.decaying = s.beta * s.length > long_span;
   return s;
+}
+
+void scale_terms(const SpanSolution& s, SpanTerm* terms) {
+  for (int i = 0; i < s.terms; ++i) {
+    if (s.decaying) {
+      wave_scale(s, terms[i]);
+    } else {
+      int j;
+      psi_term(s, terms[i], terms[i].scaled, j);
+    }
+  }
 }
 
 SpanValues load_values(const SpanSolution& s, const SpanTerm* terms, double x, Side side) {

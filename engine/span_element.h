@@ -19,6 +19,9 @@ struct SpanValues {
 // The span's element with no coefficients yet.
 SpanSolution span_solution(const Span& span);
 
+// Sets the scaled values of the span's loads, once they are placed.
+void scale_terms(const SpanSolution& s, SpanTerm* terms);
+
 // The whole solution at x from the span's left end.
 SpanValues span_values(const SpanSolution& s, const SpanTerm* terms, double x, Side side);
 
