@@ -66,6 +66,7 @@ class Pattern {
   iterator begin() const { return {words_.data(), words_.data() + words_.size()}; }
   iterator end() const { return {words_.data() + words_.size(), words_.data() + words_.size()}; }
   bool operator==(const Pattern& other) const { return std::ranges::equal(words_, other.words_); }
+  std::span<const std::uint64_t> words() const { return words_; }
 
  private:
   std::span<const std::uint64_t> words_;

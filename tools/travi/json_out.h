@@ -86,11 +86,16 @@ class JsonOut {
   JsonOut& integers(std::span<const int> values) {
     open('[');
     const std::size_t separator = for_reader_ ? 2 : 1;
+    // Room for all at once: the text goes through a local pointer, which
+    // the compiler keeps in a register (a store through a char pointer
+    // could change any member it would otherwise read again).
+    char* const start = room(values.size() * (separator + NUMBER_ROOM));
+    char* at = start;
     for (std::size_t i = 0; i < values.size(); ++i) {
-      char* at = room(separator + NUMBER_ROOM);
       if (i > 0) at[0] = ',', at[1] = ' ', at += separator;
-      end_ = static_cast<std::size_t>(put_integer(at, values[i]) - out_.data());
+      at = put_integer(at, values[i]);
     }
+    end_ += static_cast<std::size_t>(at - start);
     return close(']');
   }
   // UTF-8 text, escaped where JSON requires it.

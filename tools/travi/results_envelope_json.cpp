@@ -1,5 +1,8 @@
 #include "tools/travi/results_envelope_json.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <string>
 
 namespace travi {
@@ -11,19 +14,24 @@ namespace {
 class PatternWriter {
  public:
   PatternWriter(const engine::Model& model, const engine::Envelopes& env, const engine::Combination& combination)
-      : model_(model), env_(env) {
+      : model_(model), env_(env), spans_(env.shares.size()) {
+    const std::size_t words = (env.shares.size() + 63) / 64;
     for (const engine::CaseFactor& f : combination.factors) {
       if (!model.cases[f.load_case].patterned) continue;
-      bool any = false, nodes = false;
-      for (const engine::Share& s : env.shares)
-        if (s.load_case == f.load_case) any = true, nodes = nodes || s.node >= 0;
-      if (any) cases_.push_back({f.load_case, nodes});
+      Case c{f.load_case, false, std::vector<std::uint64_t>(words)};
+      for (std::size_t j = 0; j < env.shares.size(); ++j) {
+        if (env.shares[j].load_case != f.load_case) continue;
+        c.shares[j / 64] |= std::uint64_t{1} << (j % 64);
+        c.nodes = c.nodes || env.shares[j].node >= 0;
+      }
+      if (std::ranges::any_of(c.shares, [](std::uint64_t w) { return w != 0; })) cases_.push_back(std::move(c));
     }
   }
 
   bool any() const { return !cases_.empty(); }
 
-  void write(JsonOut& json, std::string_view name, engine::Pattern loaded) const {
+  template <std::size_t N>
+  void write(JsonOut& json, const char (&name)[N], engine::Pattern loaded) const {
     json.key(name);
     if (cases_.size() == 1) return write_list(json, loaded, cases_[0]);
     json.begin_object();
@@ -37,23 +45,28 @@ class PatternWriter {
  private:
   struct Case {
     int load_case;
-    bool nodes;  // has node shares, named as text
+    bool nodes;                          // has node shares, named as text
+    std::vector<std::uint64_t> shares;  // as a pattern
   };
 
   // Lists of span numbers alone (the usual patterns, some 40,000 entries
-  // for a beam of 16 spans) go to the writer in one piece.
+  // for a beam of 16 spans) go to the writer in one piece, read off the
+  // pattern's words.
   void write_list(JsonOut& json, engine::Pattern loaded, const Case& c) const {
-    if (!c.nodes) {
-      spans_.clear();
-      for (int j : loaded)
-        if (env_.shares[j].load_case == c.load_case) spans_.push_back(env_.shares[j].span + 1);
-      json.integers(spans_);
-      return;
-    }
+    if (c.nodes) return write_with_nodes(json, loaded, c.load_case);
+    int* end = spans_.data();
+    const std::span<const std::uint64_t> words = loaded.words();
+    for (std::size_t w = 0; w < words.size(); ++w)
+      for (std::uint64_t bits = words[w] & c.shares[w]; bits != 0; bits &= bits - 1)
+        *end++ = env_.shares[64 * w + static_cast<std::size_t>(std::countr_zero(bits))].span + 1;
+    json.integers({spans_.data(), end});
+  }
+
+  void write_with_nodes(JsonOut& json, engine::Pattern loaded, int load_case) const {
     json.begin_array();
     for (int j : loaded) {
       const engine::Share& s = env_.shares[j];
-      if (s.load_case != c.load_case) continue;
+      if (s.load_case != load_case) continue;
       if (s.span >= 0) json.integer(s.span + 1);
       else json.text("n" + std::to_string(s.node + 1));
     }
@@ -63,7 +76,7 @@ class PatternWriter {
   const engine::Model& model_;
   const engine::Envelopes& env_;
   std::vector<Case> cases_;
-  mutable std::vector<int> spans_;  // room for one list, kept from list to list
+  mutable std::vector<int> spans_;  // room for the longest list
 };
 
 struct Writer {
