@@ -90,8 +90,8 @@ constexpr int MOST_DIGITS = 17;
 class Digits {
  public:
   Digits(std::uint64_t value, int count) {
-    std::memset(scratch_, '0', sizeof scratch_);
     char* end = scratch_ + 24;
+    std::memset(end, '0', 16);
     if (count > 8) {
       std::uint64_t high = value / 100000000;
       if (count > 16) {
@@ -107,7 +107,7 @@ class Digits {
   const char* first() const { return first_; }
 
  private:
-  char scratch_[48];  // the digits end at 24; 24 '0's after them
+  char scratch_[40];  // the digits end at 24; 16 '0's after them
   const char* first_;
 };
 
@@ -124,9 +124,8 @@ char* write_exponent(char* at, int exponent) {
   return at + 2;
 }
 
-}  // namespace
-
-char* write_shortest(char* at, double value, std::chars_format format) {
+// The general form when `general`, else the exponent form.
+[[gnu::always_inline]] inline char* shortest(char* at, double value, bool general) {
   if (std::signbit(value)) *at++ = '-';
   const auto decimal = fmt::detail::dragonbox::to_decimal(std::abs(value));
   const int count = digit_count(decimal.significand);
@@ -136,7 +135,7 @@ char* write_shortest(char* at, double value, std::chars_format format) {
   const int exponent = decimal.exponent + count - 1;
   // The general form is plain where printf's %g with its default
   // precision would be: for a decimal exponent from -4 to 5.
-  if (format == std::chars_format::general && exponent >= -4 && exponent < GENERAL_PLAIN_BELOW) {
+  if (general && exponent >= -4 && exponent < GENERAL_PLAIN_BELOW) {
     if (exponent < 0) {  // 0.000ddd
       const int lead = 1 - exponent;
       std::memcpy(at, "0.000", 5);
@@ -159,15 +158,21 @@ char* write_shortest(char* at, double value, std::chars_format format) {
   return write_exponent(at + 1 + count, exponent);
 }
 
+}  // namespace
+
+char* write_shortest(char* at, double value, std::chars_format format) {
+  return shortest(at, value, format == std::chars_format::general);
+}
+
 char* write_number(char* at, double value) {
-  if (std::abs(value) < WHOLE_LIMIT) {
+  const bool below = std::abs(value) < WHOLE_LIMIT;
+  if (below) {
     // Whole numbers (the zeros of held freedoms, node abscissae, loads) are
     // integers; the conversion both ways is exact below the limit.
     const auto whole = static_cast<long long>(value);
     if (static_cast<double>(whole) == value) return write_integer(at, whole);
-    return write_shortest(at, value, std::chars_format::general);
   }
-  return write_shortest(at, value, std::chars_format::scientific);
+  return shortest(at, value, below);
 }
 
 char* write_integer(char* at, long long value) {
