@@ -116,6 +116,9 @@ bool mirdasco_to_diagrams(Session& s) {
     if (!s.wait_for_text("pag." + std::to_string(page), 5, 25)) return false;
     s.press("PgDn");
   }
+  // The report on the screen waits for a key before the diagrams.
+  if (!s.wait_for_text("premere un tasto per continuare", 10, 25)) return false;
+  s.press("Enter");
   // The first diagram in braille cells.
   return s.wait_until([&] { return s.output().find("\xe2\xa0") != std::string::npos; }, 10);
 }
