@@ -189,12 +189,14 @@ Envelopes envelopes(const Model& model) {
   return env;
 }
 
-Section arrangement_section(const Model& model, const Envelopes& env, int c, std::uint64_t unfavourable,
-                            Pattern loaded, int span, double x, Side side) {
+namespace {
+
+Section arrangement_at(const Model& model, const Envelopes& env, const std::vector<Group>& groups,
+                       std::uint64_t unfavourable, Pattern loaded, int span, double x, Side side) {
   Section sum;
   sum.x = x;
   for (int e = 0; e < span; ++e) sum.x += model.spans[e].length;
-  for (const Group& g : groups_of(model, env.shares, model.combinations[c])) {
+  for (const Group& g : groups) {
     const bool second = g.bit >= 0 && (unfavourable >> g.bit & 1);
     const double factor = second ? g.unfavourable : g.favourable;
     for (int j = g.first; j < g.last; ++j) {
@@ -205,6 +207,24 @@ Section arrangement_section(const Model& model, const Envelopes& env, int c, std
     }
   }
   return sum;
+}
+
+}  // namespace
+
+Section arrangement_section(const Model& model, const Envelopes& env, int c, std::uint64_t unfavourable,
+                            Pattern loaded, int span, double x, Side side) {
+  return arrangement_at(model, env, groups_of(model, env.shares, model.combinations[c]), unfavourable, loaded, span,
+                        x, side);
+}
+
+std::vector<Section> arrangement_points(const Model& model, const Envelopes& env, int c, std::uint64_t unfavourable,
+                                        Pattern loaded) {
+  const std::vector<Group> groups = groups_of(model, env.shares, model.combinations[c]);
+  std::vector<Section> out;
+  for (const EnvelopeSpan& span : env.combinations[c].spans)
+    for (const EnvelopeSection& p : span.points)
+      out.push_back(arrangement_at(model, env, groups, unfavourable, loaded, p.span, p.span_x, p.side));
+  return out;
 }
 
 }  // namespace engine

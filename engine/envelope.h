@@ -97,4 +97,9 @@ Envelopes envelopes(const Model& model);
 Section arrangement_section(const Model& model, const Envelopes& envelopes, int c, std::uint64_t unfavourable,
                             Pattern loaded, int span, double x, Side side);
 
+// The same at every point of every span of the combination's envelope, in
+// order (the curve of the arrangement), the same numbers.
+std::vector<Section> arrangement_points(const Model& model, const Envelopes& envelopes, int c,
+                                        std::uint64_t unfavourable, Pattern loaded);
+
 }  // namespace engine

@@ -123,7 +123,8 @@ void check_against_brute_force(const Model& m) {
         ASSERT_NEAR(row[i], b->value, 1e-9 * scale[i]) << "the pattern of combination " << c << " value " << i;
       }
     }
-    // The curve of one arrangement passes through the bounds it gives.
+    // The curve of one arrangement passes through the bounds it gives, and
+    // is the same curve point by point or at every point at once.
     for (const EnvelopeSpan& span : ce.spans)
       for (const EnvelopeSection& p : span.points) {
         const Section q = arrangement_section(m, env, static_cast<int>(c), p.M.max.unfavourable, ce.pattern(p.M.max),
@@ -131,6 +132,18 @@ void check_against_brute_force(const Model& m) {
         EXPECT_NEAR(q.M, p.M.max.value, 1e-9 * std::max(1.0, std::fabs(p.M.max.value)));
         EXPECT_DOUBLE_EQ(q.x, p.x);
       }
+    const Bound& some = ce.spans.back().M_min.bound;
+    const std::vector<Section> curve = arrangement_points(m, env, static_cast<int>(c), some.unfavourable, ce.pattern(some));
+    std::size_t k = 0;
+    for (const EnvelopeSpan& span : ce.spans)
+      for (const EnvelopeSection& p : span.points) {
+        ASSERT_LT(k, curve.size());
+        const Section q = arrangement_section(m, env, static_cast<int>(c), some.unfavourable, ce.pattern(some), p.span,
+                                              p.span_x, p.side);
+        EXPECT_EQ(curve[k].V, q.V);
+        EXPECT_EQ(curve[k++].x, q.x);
+      }
+    EXPECT_EQ(k, curve.size());
     // The span extremes are the largest of the span's sections.
     for (const EnvelopeSpan& span : ce.spans) {
       for (const EnvelopeSection& p : span.points) {

@@ -43,9 +43,28 @@ std::vector<const Bound*> extremes_of(const engine::CombinationEnvelope& c, Fiel
   return out;
 }
 
-EnvelopeCurves curves_of(const engine::Model& model, const engine::Envelopes& env, int c, Field field,
-                                  Pick pick, bool arrangements) {
-  const engine::CombinationEnvelope& ce = env.combinations[c];
+// The curves of the arrangements drawn, each computed once for the
+// quantities whose extremes it gives.
+class ArrangementCurves {
+ public:
+  ArrangementCurves(const engine::Model& model, const engine::Envelopes& env, int c)
+      : model_(model), env_(env), c_(c) {}
+
+  const std::vector<engine::Section>& of(const Bound& b) {
+    const engine::CombinationEnvelope& ce = env_.combinations[c_];
+    for (const auto& [known, points] : curves_)
+      if (known->unfavourable == b.unfavourable && ce.pattern(*known) == ce.pattern(b)) return points;
+    return curves_.emplace_back(&b, engine::arrangement_points(model_, env_, c_, b.unfavourable, ce.pattern(b))).second;
+  }
+
+ private:
+  const engine::Model& model_;
+  const engine::Envelopes& env_;
+  int c_;
+  std::vector<std::pair<const Bound*, std::vector<engine::Section>>> curves_;
+};
+
+EnvelopeCurves curves_of(const engine::CombinationEnvelope& ce, Field field, Pick pick, ArrangementCurves* arrangements) {
   EnvelopeCurves curves;
   for (const EnvelopeSpan& s : ce.spans)
     for (const EnvelopeSection& p : s.points) {
@@ -56,9 +75,7 @@ EnvelopeCurves curves_of(const engine::Model& model, const engine::Envelopes& en
   if (!arrangements) return curves;
   for (const Bound* a : arrangements_of(ce, extremes_of(ce, field))) {
     std::vector<double>& values = curves.arrangements.emplace_back();
-    for (const EnvelopeSpan& s : ce.spans)
-      for (const EnvelopeSection& p : s.points)
-        values.push_back(engine::arrangement_section(model, env, c, a->unfavourable, ce.pattern(*a), p.span, p.span_x, p.side).*pick);
+    for (const engine::Section& q : arrangements->of(*a)) values.push_back(q.*pick);
   }
   return curves;
 }
@@ -73,9 +90,12 @@ std::vector<CombinationDrawing> combination_drawings(const engine::Model& model,
   for (int c = 0; c < static_cast<int>(env.combinations.size()); ++c) {
     CombinationDrawing& d = out.emplace_back(CombinationDrawing{fine, {}});
     d.envelope.name = fine.combinations[c].name;
-    d.envelope.M = curves_of(fine, env, c, &EnvelopeSection::M, &engine::Section::M, arrangements);
-    d.envelope.V = curves_of(fine, env, c, &EnvelopeSection::V, &engine::Section::V, arrangements);
-    d.envelope.w = curves_of(fine, env, c, &EnvelopeSection::w, &engine::Section::w, arrangements);
+    ArrangementCurves curves(fine, env, c);
+    ArrangementCurves* drawn = arrangements ? &curves : nullptr;
+    const engine::CombinationEnvelope& ce = env.combinations[c];
+    d.envelope.M = curves_of(ce, &EnvelopeSection::M, &engine::Section::M, drawn);
+    d.envelope.V = curves_of(ce, &EnvelopeSection::V, &engine::Section::V, drawn);
+    d.envelope.w = curves_of(ce, &EnvelopeSection::w, &engine::Section::w, drawn);
     for (const engine::CaseFactor& f : fine.combinations[c].factors) {
       const std::vector<engine::Load>& loads = fine.cases[f.load_case].loads;
       d.beam.loads.insert(d.beam.loads.end(), loads.begin(), loads.end());
