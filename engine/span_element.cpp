@@ -85,7 +85,14 @@ struct Powers {
 };
 
 void add_power(Sums& sum, const Powers& x, double coef, int j) {
-  for (int i = 0; i < 4 && i <= j; ++i) sum.d[i] += coef * x.p[j - i];
+  const double* p = x.p + j;  // p[-i] = xi^(j - i) / (j - i)!, for i up to j and 3
+  sum.d[0] += coef * p[0];
+  if (j < 1) return;
+  sum.d[1] += coef * p[-1];
+  if (j < 2) return;
+  sum.d[2] += coef * p[-2];
+  if (j < 3) return;
+  sum.d[3] += coef * p[-3];
 }
 
 // ---- long spans on a foundation: Hetenyi's functions of u >= 0
