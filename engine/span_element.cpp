@@ -40,7 +40,7 @@ double mu(const SpanSolution& s) {
 // uniform load's step at 0 has the homogeneous part's x / L, and 1 returns
 // in the element and its integrals): recent ones are kept in the same way.
 struct PsiMemo {
-  static constexpr int size = 16;
+  static constexpr int bits = 5, size = 1 << bits;
   std::uint64_t mu[size], xi[size];
   double psi[size][krylov_count];
   constexpr PsiMemo() : mu(), xi(), psi() {
@@ -51,7 +51,7 @@ struct PsiMemo {
 void psi_at(double m, double xi, double psi[krylov_count]) {
   thread_local PsiMemo memo;
   const std::uint64_t a = std::bit_cast<std::uint64_t>(m), b = std::bit_cast<std::uint64_t>(xi);
-  const int slot = static_cast<int>(((a ^ (b * 0x9E3779B97F4A7C15u)) * 0x9E3779B97F4A7C15u) >> 60);
+  const int slot = static_cast<int>(((a ^ (b * 0x9E3779B97F4A7C15u)) * 0x9E3779B97F4A7C15u) >> (64 - PsiMemo::bits));
   double* kept = memo.psi[slot];
   if (memo.mu[slot] != a || memo.xi[slot] != b) memo.mu[slot] = a, memo.xi[slot] = b, krylov(m, xi, kept);
   std::copy(kept, kept + krylov_count, psi);
@@ -121,7 +121,7 @@ Waves compute_waves(double u) {
 // those bits, so a value found there is the one computed anew. Every entry
 // starts as the waves of +0.
 struct WaveMemo {
-  static constexpr int size = 16;
+  static constexpr int bits = 7, size = 1 << bits;
   std::uint64_t key[size];
   Waves value[size];
   constexpr WaveMemo() : key(), value() {
@@ -132,7 +132,7 @@ struct WaveMemo {
 Waves waves(double u) {
   thread_local WaveMemo memo;
   const std::uint64_t key = std::bit_cast<std::uint64_t>(u);
-  const int slot = static_cast<int>((key * 0x9E3779B97F4A7C15u) >> 60);
+  const int slot = static_cast<int>((key * 0x9E3779B97F4A7C15u) >> (64 - WaveMemo::bits));
   if (memo.key[slot] != key) memo.key[slot] = key, memo.value[slot] = compute_waves(u);
   return memo.value[slot];
 }
