@@ -1,5 +1,6 @@
 #include "tools/travi/json_number.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -37,29 +38,16 @@ constexpr DigitPairs PAIRS;
 
 void put_pair(char* at, unsigned value) { std::memcpy(at, PAIRS.text + 2 * value, 2); }
 
-constexpr std::uint64_t POWERS_OF_TEN[20] = {1,
-                                             10,
-                                             100,
-                                             1000,
-                                             10000,
-                                             100000,
-                                             1000000,
-                                             10000000,
-                                             100000000,
-                                             1000000000,
-                                             10000000000,
-                                             100000000000,
-                                             1000000000000,
-                                             10000000000000,
-                                             100000000000000,
-                                             1000000000000000,
-                                             10000000000000000,
-                                             100000000000000000,
-                                             1000000000000000000,
-                                             10000000000000000000u};
+// 10^0 to 10^19, all that a 64-bit word holds.
+constexpr std::array<std::uint64_t, 20> POWERS_OF_TEN = [] {
+  std::array<std::uint64_t, 20> powers{};
+  std::uint64_t power = 1;
+  for (std::uint64_t& p : powers) p = power, power *= 10;
+  return powers;
+}();
 
-// The count of decimal digits of `value` (1 for 0): log10 from the bit
-// width (1233 / 4096 is just above log10 2), one off at most.
+// The count of decimal digits of `value` (1 for 0): log10 of 2 to its bit
+// width (1233 / 4096 is just below log10 2) is the count or one less.
 int digit_count(std::uint64_t value) {
   value |= 1;  // a power of ten is even: its odd neighbour has its digits
   const int guess = static_cast<int>(std::bit_width(value)) * 1233 >> 12;
