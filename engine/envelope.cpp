@@ -67,6 +67,7 @@ std::vector<EnvelopeSection> sections_of(const Model& m, const Solution& layout)
   std::vector<EnvelopeSection> out;
   const int n = static_cast<int>(m.spans.size());
   const int parts = std::max(m.points_per_span, 1);
+  out.reserve(static_cast<std::size_t>(n * (parts + 1)) + m.at.size());
   for (int e = 0; e < n; ++e) {
     const double L = m.spans[e].length, start = layout.spans[e].start;
     for (int i = 0; i < parts; ++i) out.push_back({start + L * i / parts, e, L * i / parts, Side::right, {}, {}, {}, {}});
