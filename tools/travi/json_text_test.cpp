@@ -142,6 +142,29 @@ TEST(JsonOut, WritesAnArrayOfIntegersAsOneAtATime) {
     }
 }
 
+// The patterns of two patterned cases, one list each by name, with a
+// node's share named "n2": the middle reaction of two spans is largest
+// with every share loaded.
+TEST(JsonOut, PatternsOfTwoPatternedCasesWithANodeShare) {
+  engine::Model model;
+  ModelReader().read(R"({"spans": [{"length": 4, "EI": 1e4}, {"length": 4, "EI": 1e4}],
+    "supports": ["pin", "pin", "pin"], "points_per_span": 1,
+    "cases": {"Q": {"loads": [{"type": "udl", "span": 1, "w": 5}, {"type": "udl", "span": 2, "w": 5},
+                              {"type": "point", "node": 2, "P": 10}], "pattern": "span"},
+              "R": {"loads": [{"type": "udl", "span": 1, "w": 3}], "pattern": "span"}},
+    "combinations": [{"name": "A", "factors": {"Q": [0, 1], "R": [0, 1]}}]})",
+                     model);
+  engine::check_model(model);
+  std::string out;
+  append_solved_json(out, model);
+  const std::string envelope = out.substr(out.find(R"("combinations":)"));
+  const std::string middle = envelope.substr(envelope.find(R"({"node":2,"force":)"));
+  // 5/8 w L from each uniform load, 25 + 7.5, and the 10 at the node.
+  const std::string expected =
+      R"({"node":2,"force":{"max":42.5,"min":0,"max_pattern":{"Q":[1,2,"n2"],"R":[1]},"min_pattern":{"Q":[],"R":[]}})";
+  EXPECT_EQ(middle.substr(0, expected.size()), expected);
+}
+
 TEST(JsonOut, LaysOutTheExamplesAndTheirResultsAsTheirCompactText) {
   int models = 0;
   for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(TRAVI_SOURCE_DIR) / "examples" / "engine")) {

@@ -63,12 +63,14 @@ class PatternWriter {
   }
 
   void write_with_nodes(JsonOut& json, engine::Pattern loaded, int load_case) const {
+    if (node_names_.empty())
+      for (const engine::Share& s : env_.shares) node_names_.push_back(s.node >= 0 ? "n" + std::to_string(s.node + 1) : "");
     json.begin_array();
     for (int j : loaded) {
       const engine::Share& s = env_.shares[j];
       if (s.load_case != load_case) continue;
       if (s.span >= 0) json.integer(s.span + 1);
-      else json.text("n" + std::to_string(s.node + 1));
+      else json.text(node_names_[static_cast<std::size_t>(j)]);
     }
     json.end_array();
   }
@@ -77,6 +79,7 @@ class PatternWriter {
   const engine::Envelopes& env_;
   std::vector<Case> cases_;
   mutable std::vector<int> spans_;  // room for the longest list
+  mutable std::vector<std::string> node_names_;  // "nK" of each node share, made when first needed
 };
 
 struct Writer {
