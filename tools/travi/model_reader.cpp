@@ -65,8 +65,9 @@ bool is_number(const element& value) {
 }
 
 double number_of(const element& value, const Place& place) {
-  if (!is_number(value)) wrong_kind(value, place, "a number");
-  return value.get_double().value_unsafe();
+  double number;  // any number as a double, and only a number
+  if (value.get_double().get(number)) wrong_kind(value, place, "a number");
+  return number;
 }
 
 std::string text_of(double number) {
