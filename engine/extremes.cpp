@@ -83,6 +83,24 @@ struct Stretch {
     return v;
   }
 
+  // Levels 0, 2 and 3 (w, M and V) at once, as at() gives each: the rows
+  // are zero past their degree, and Horner's steps over leading zeros leave
+  // the value +0 that at() starts from.
+  void at_wmv(double tau, double& w, double& m, double& v) const {
+    if (tau == -1 || tau == 1) {
+      w = ends[tau > 0][0], m = ends[tau > 0][2], v = ends[tau > 0][3];
+      return;
+    }
+    double a = 0, b = 0, c = 0;
+#pragma GCC unroll 2
+    for (int n = degree; n >= 0; --n) {
+      a = a * tau + d[0][n];
+      b = b * tau + d[2][n];
+      c = c * tau + d[3][n];
+    }
+    w = a, m = b, v = c;
+  }
+
   // Levels m and m + 1 at once: two independent chains run side by side.
   void at2(int m, double tau, double& v, double& slope) const {
     double a = d[m][degree - m], b = 0;
@@ -181,8 +199,10 @@ void consider(SpanExtremes& x, double at, double M, double V, double w) {
 }
 
 void consider(SpanExtremes& x, const Stretch& st, double tau) {
-  const double M = -st.EI * st.at(2, tau) / (st.h * st.h), V = -st.EI * st.at(3, tau) / (st.h * st.h * st.h);
-  consider(x, st.xc + tau * st.h, M, V, st.at(0, tau));
+  double w, m, v;
+  st.at_wmv(tau, w, m, v);
+  const double M = -st.EI * m / (st.h * st.h), V = -st.EI * v / (st.h * st.h * st.h);
+  consider(x, st.xc + tau * st.h, M, V, w);
 }
 
 // On a foundation the derivatives go round in a ring (g_3' = -mu g_0), so
