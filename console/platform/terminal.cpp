@@ -95,6 +95,26 @@ void RealTerminal::enter_raw_mode() {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   raw_ = tcsetattr(in_fd_, TCSANOW, &raw) == 0;
+  if (raw_) take_cooked_type_ahead();
+}
+
+// Keys typed before the switch went through the line discipline as the
+// shell had it, where ICRNL made every Enter a line feed. They are taken
+// now, before any byte that arrives raw, with Enter given back its
+// carriage return; left as line feeds, Enter would be refused.
+void RealTerminal::take_cooked_type_ahead() {
+  if ((original_.c_iflag & ICRNL) == 0 || (original_.c_iflag & INLCR) != 0) return;
+  int pending = 0;
+  if (ioctl(in_fd_, FIONREAD, &pending) != 0) return;
+  char buffer[4096];
+  while (pending > 0) {
+    const ssize_t n = read(in_fd_, buffer, std::min(sizeof buffer, static_cast<std::size_t>(pending)));
+    if (n <= 0) break;
+    const double now = monotonic_now();
+    for (ssize_t i = 0; i < n; ++i) decoder_.feed(buffer[i] == '\n' ? '\r' : static_cast<unsigned char>(buffer[i]), now);
+    pending -= static_cast<int>(n);
+  }
+  take_events();
 }
 
 void RealTerminal::ask_terminal() {

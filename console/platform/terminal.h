@@ -53,6 +53,7 @@ class RealTerminal : public Platform {
   };
 
   void enter_raw_mode();
+  void take_cooked_type_ahead();
   void ask_terminal();
   void start_screen();
   std::string restore_bytes() const;

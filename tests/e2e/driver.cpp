@@ -269,6 +269,26 @@ struct Session::Emulator {
   int rows = 0, columns = 0;
 };
 
+namespace {
+
+// In the child: once the parent has typed the keys, waits until the line
+// discipline holds every one of them (it takes them in on its own time),
+// so that the program finds them all there when it starts.
+void wait_for_type_ahead(const int typed[2], std::size_t count) {
+  close(typed[1]);
+  char go = 0;
+  if (read(typed[0], &go, 1) != 1) _exit(125);
+  close(typed[0]);
+  for (int tries = 0; tries < 5000; ++tries) {
+    int held = 0;
+    if (ioctl(STDIN_FILENO, FIONREAD, &held) == 0 && static_cast<std::size_t>(held) >= count) return;
+    usleep(1000);
+  }
+  _exit(125);
+}
+
+}  // namespace
+
 Session::Session(const std::string& program, Launch launch) {
   work_dir_ = launch.work_dir;
   if (work_dir_.empty()) {
@@ -287,9 +307,12 @@ Session::Session(const std::string& program, Launch launch) {
   int job_report[2] = {-1, -1}, foreground[2] = {-1, -1};
   if (launch.as_job && (pipe2(job_report, O_CLOEXEC) != 0 || pipe2(foreground, O_CLOEXEC) != 0))
     throw std::runtime_error("pipe");
+  int typed[2] = {-1, -1};
+  if (!launch.type_ahead.empty() && pipe2(typed, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ < 0) throw std::runtime_error("forkpty failed");
   if (pid_ == 0) {
+    if (typed[0] >= 0) wait_for_type_ahead(typed, launch.type_ahead.size());
     if (chdir(work_dir_.c_str()) != 0) _exit(126);
     const rlimit no_core{0, 0};  // the crash-signal tests leave no core files
     setrlimit(RLIMIT_CORE, &no_core);
@@ -312,6 +335,14 @@ Session::Session(const std::string& program, Launch launch) {
     _exit(127);
   }
   program_pid_ = pid_;
+  if (typed[0] >= 0) {
+    close(typed[0]);
+    if (write(master_, launch.type_ahead.data(), launch.type_ahead.size()) !=
+            static_cast<ssize_t>(launch.type_ahead.size()) ||
+        write(typed[1], "", 1) != 1)
+      throw std::runtime_error("cannot type ahead");
+    close(typed[1]);
+  }
   if (launch.as_job) {
     close(job_report[1]);
     close(foreground[0]);

@@ -65,6 +65,10 @@ struct Launch {
   // The emulator reads each byte as an ISO-8859-1 character, as a
   // terminal in a Latin-1 locale does, instead of reading UTF-8.
   bool latin1_terminal = false;
+  // Keys typed before the program starts, while the terminal is still in
+  // the line discipline's cooked mode, as at a shell prompt: the program
+  // is started once the terminal holds all of them.
+  std::string type_ahead;
 };
 
 struct ScreenCell {

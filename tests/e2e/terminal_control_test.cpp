@@ -11,6 +11,7 @@
 
 #include "tests/e2e/driver.h"
 #include "tests/e2e/scenarios.h"
+#include "tests/test_support.h"
 
 namespace travi::e2e {
 namespace {
@@ -122,6 +123,26 @@ TEST(Floods, KeysTypedAheadNeverReachTheShell) {
   lorvante.signal(SIGCONT);
   expect_signal_end(lorvante, SIGTERM);
   EXPECT_EQ(lorvante.left_input(), "");
+}
+
+// Keys typed at the shell before the program took the terminal are its
+// first keys, every Enter an Enter although the line discipline made it a
+// line feed; MIRDASCO's first two answers reach the third question.
+TEST(Floods, KeysTypedBeforeTheStartAreTheFirstKeys) {
+  Launch launch;
+  launch.type_ahead = "1\rcon\r";
+  Session mirdasco("mirdasco", launch);
+  std::vector<std::string> want = test::lines_of(test::fixture("mirdasco", "screens/settings_destinations.txt"));
+  want.resize(25);
+  std::vector<std::string> shown;
+  const bool same = mirdasco.wait_until([&] {
+    shown = test::lines_of(mirdasco.screen_text());
+    shown.resize(25);
+    return shown == want;
+  }, 10);
+  std::string a, b;
+  for (int r = 0; r < 25; ++r) a += want[r] + "\n", b += shown[r] + "\n";
+  EXPECT_TRUE(same) << test::side_by_side(a, b);
 }
 
 // ---- Terminal replies ----------------------------------------------------------
