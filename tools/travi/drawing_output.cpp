@@ -55,12 +55,21 @@ std::string picture_svg(const Picture& picture) {
   return name_svg_parts(svg, tags);
 }
 
+// Beside the file, then renamed over it: a write that fails leaves the
+// file as it was, not the start of a new one.
+void write_whole_file(const std::string& bytes, const std::string& path, const std::string& fault) {
+  const std::string temporary = path + ".part";
+  std::FILE* file = std::fopen(temporary.c_str(), "wb");
+  if (!file) throw std::runtime_error(fault);
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  if (std::fclose(file) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    throw std::runtime_error(fault);
+  }
+}
+
 void write_svg(const Picture& picture, const std::string& path) {
-  const std::string svg = picture_svg(picture);
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) cannot_write(path);
-  const bool written = std::fwrite(svg.data(), 1, svg.size(), file) == svg.size();
-  if (std::fclose(file) != 0 || !written) cannot_write(path);
+  write_whole_file(picture_svg(picture), path, "cannot write the drawing " + path);
 }
 
 void write_png(const Picture& picture, const std::string& path) {
@@ -75,16 +84,20 @@ void write_png(const Picture& picture, const std::string& path) {
     picture.paint(canvas);
   }
   cairo_destroy(cr);
-  const bool fine = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  std::string png;
+  const bool fine = cairo_surface_write_to_png_stream(surface, append, &png) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surface);
   if (!fine) cannot_write(path);
+  write_whole_file(png, path, "cannot write the drawing " + path);
 }
 
 void write_pdf(const Picture& picture, const std::string& path) {
-  cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), picture.width, picture.height);
+  std::string pdf;
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(append, &pdf, picture.width, picture.height);
   const bool fine = paint_on(surface, picture, false);
   cairo_surface_destroy(surface);
   if (!fine) cannot_write(path);
+  write_whole_file(pdf, path, "cannot write the drawing " + path);
 }
 
 }  // namespace travi::drawing

@@ -14,6 +14,10 @@ struct Picture {
   std::function<void(Canvas&)> paint;
 };
 
+// `bytes` as the file at `path`, which changes only when they are all
+// written; otherwise std::runtime_error(fault).
+void write_whole_file(const std::string& bytes, const std::string& path, const std::string& fault);
+
 // The SVG text, its tagged parts named.
 std::string picture_svg(const Picture& picture);
 

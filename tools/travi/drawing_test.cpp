@@ -3,6 +3,9 @@
 // an envelope is a shaded band.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -116,6 +119,48 @@ TEST(Drawing, FilesOfEveryFormatAskedFor) {
   EXPECT_FALSE(std::filesystem::exists(prefix + "_only.svg"));
   EXPECT_THROW(draw_results(model, testing::made_up_results(model), "/nonexistent/dir/x", {true, false, false}),
                std::runtime_error);
+}
+
+// Files may grow only to `bytes` while it lives: a write past that fails
+// (EFBIG) as on a full disk, instead of ending the process.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &before_);
+    ignored_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = before_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &before_);
+    std::signal(SIGXFSZ, ignored_);
+  }
+
+ private:
+  rlimit before_{};
+  void (*ignored_)(int) = nullptr;
+};
+
+TEST(Drawing, AFailedWriteLeavesTheFileAsItWas) {
+  const engine::Model model = testing::every_kind_beam();
+  const engine::Results results = testing::made_up_results(model);
+  const std::string prefix = ::testing::TempDir() + "drawing_cut_short";
+  const struct {
+    const char* ext;
+    Formats formats;
+  } cases[] = {{".svg", {true, false, false}}, {".png", {false, true, false}}, {".pdf", {false, false, true}}};
+  for (const auto& c : cases) {
+    const std::string path = prefix + c.ext;
+    std::ofstream(path, std::ios::binary) << "the drawing before";
+    {
+      const FileSizeLimit limit(512);
+      EXPECT_THROW(draw_results(model, results, prefix, c.formats), std::runtime_error) << c.ext;
+    }
+    EXPECT_TRUE(read_file(path) == "the drawing before") << c.ext;  // not the start of the new one
+    EXPECT_FALSE(std::filesystem::exists(path + ".part")) << c.ext;
+    std::filesystem::remove(path);
+  }
 }
 
 TEST(Drawing, EnvelopeIsAShadedBandBetweenItsCurves) {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <ctime>
 #include <stdexcept>
 
+#include "tools/travi/drawing_output.h"
 
 namespace travi::sheet {
 namespace {
@@ -14,17 +14,6 @@ bool ends_with_folded(const std::string& text, const std::string& end) {
   if (text.size() < end.size()) return false;
   return std::equal(end.begin(), end.end(), text.end() - static_cast<long>(end.size()),
                     [](char e, char t) { return std::tolower(static_cast<unsigned char>(t)) == e; });
-}
-
-void write_file(const std::string& bytes, const std::string& path) {
-  const std::string temporary = path + ".part";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (!file) throw std::runtime_error("cannot write the calculation sheet " + path);
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  if (std::fclose(file) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    throw std::runtime_error("cannot write the calculation sheet " + path);
-  }
 }
 
 }  // namespace
@@ -40,7 +29,8 @@ std::string sheet_bytes(const engine::Model& model, const engine::Results& resul
 
 void write_sheet(const engine::Model& model, const engine::Results& results, const SheetInfo& info,
                  const std::string& path) {
-  write_file(sheet_bytes(model, results, info, format_of(path)), path);
+  drawing::write_whole_file(sheet_bytes(model, results, info, format_of(path)), path,
+                            "cannot write the calculation sheet " + path);
 }
 
 std::string today() {
