@@ -3,7 +3,7 @@
 // numbers in messages from 1, as the document writes them.
 
 #include <cmath>
-#include <cstdio>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -12,12 +12,6 @@
 
 namespace engine {
 namespace {
-
-std::string number(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", v);
-  return text;
-}
 
 // A place in the document, written out only when there is a fault to name
 // (a sound model costs no strings).
@@ -89,7 +83,7 @@ bool on_node(LoadType t) {
 void inside_span(const Place& place, double x, double length) {
   finite(place, x);
   if (x < 0 || x > length)
-    throw ModelError(place, number(x) + " is outside the span (0 to " + number(length) + ")");
+    throw ModelError(place, message_number(x) + " is outside the span (0 to " + message_number(length) + ")");
 }
 
 // `list` is the pointer of the load's array without its leading "/": "loads", "cases/G/loads".
@@ -142,13 +136,12 @@ void check_cases(const Model& m) {
 }
 
 void check_sections(const Model& m) {
-  double total = 0;
-  for (const Span& s : m.spans) total += s.length;
   for (std::size_t i = 0; i < m.at.size(); ++i) {
     const Place place{"at", i};
     finite(place, m.at[i]);
-    if (m.at[i] < 0 || m.at[i] > total)
-      throw ModelError(place, number(m.at[i]) + " is outside the beam (0 to " + number(total) + ")");
+    if (!on_the_beam(m, m.at[i]))
+      throw ModelError(place, message_number(m.at[i]) + " is outside the beam (0 to " +
+                                  message_number(beam_length(m)) + ")");
   }
   if (m.points_per_span < 0) throw ModelError("/points_per_span", "must not be negative");
 }
@@ -178,6 +171,19 @@ void check_stable(const Model& m) {
 }
 
 }  // namespace
+
+double beam_length(const Model& model) {
+  double total = 0;
+  for (const Span& s : model.spans) total += s.length;
+  return total;
+}
+
+bool on_the_beam(const Model& model, double X) {
+  const double total = beam_length(model);
+  // Each addition of the sum rounds by at most half a unit in its last place.
+  const double rounding = static_cast<double>(model.spans.size()) * std::numeric_limits<double>::epsilon() * total;
+  return X >= 0 && X <= total + rounding;
+}
 
 void check_loads(const Model& model, std::span<const Load> loads, const std::string& list) {
   const std::string_view without_slash = std::string_view(list).substr(1);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/engine.h"
+#include "engine/influence.h"
 
 namespace engine {
 namespace {
@@ -93,6 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 "/loads/6/node: a settlement needs a support or a spring at node 2"},
         Refusal{"section_outside", [](Model& m) { m.at[1] = 9.5; }, "/at/1: 9.5 is outside the beam (0 to 9)"},
+        Refusal{"section_just_past_the_end", [](Model& m) { m.at[1] = 9.000000000001; },
+                "/at/1: 9.000000000001 is outside the beam (0 to 9)"},
+        Refusal{"point_just_past_the_end", [](Model& m) { m.loads[2].at = 5.0000001; },
+                "/loads/2/at: 5.0000001 is outside the span (0 to 5)"},
         Refusal{"section_nan", [](Model& m) { m.at[0] = nan; }, "/at/0: not a finite number"},
         Refusal{"negative_points", [](Model& m) { m.points_per_span = -1; }, "/points_per_span: must not be negative"},
         Refusal{"free_free_span",
@@ -149,6 +154,28 @@ TEST(CheckModel, AcceptsEveryWayOfHoldingTheBeam) {
   m.supports[2].spring = 0;
   m.supports[2].rotational_spring = 1;
   EXPECT_NO_THROW(check_model(m));
+}
+
+// Lengths written in decimals add up in binary to a little less than the
+// beam's length as written (0.7 + 0.2 + 0.1 = 0.9999999999999999): its
+// end, given as that length, is the end, for the results and the influence
+// lines alike.
+TEST(CheckModel, TheEndGivenAsTheLengthsSumIsOnTheBeam) {
+  Model m;
+  m.spans = {{0.7, 1000, 0}, {0.2, 1000, 0}, {0.1, 1000, 0}};
+  m.supports = {{true, true}, {}, {}, {}};
+  m.loads = {{LoadType::node_point, 3, 2}};
+  m.at = {1};
+  const Results r = solve(m);
+  ASSERT_EQ(r.at.size(), 1u);
+  EXPECT_EQ(r.at[0].x, 1);
+  EXPECT_NEAR(r.at[0].w, 2.0 / 3 / 1000, 1e-15);  // the cantilever's tip, P L^3 / 3 EI
+  EXPECT_NEAR(r.at[0].V_left, 2, 1e-12);
+  EXPECT_EQ(r.at[0].V_right, 0);
+  const std::vector<InfluencePoint> line = influence_line(m, {Quantity::w, 1, 0});
+  EXPECT_NEAR(line.back().value, 1.0 / 3 / 1000, 1e-15);  // its flexibility there, L^3 / 3 EI
+  m.at = {1 + 1e-15};
+  EXPECT_THROW(check_model(m), ModelError);
 }
 
 // Springs too weak to count next to the beam's own stiffness pass the

@@ -35,6 +35,14 @@ Results solve(const Model& model);
 // own; `list` is the pointer of their array ("/loads/i/..." by default).
 void check_loads(const Model& model, std::span<const Load> loads, const std::string& list = "/loads");
 
+// The beam's length: its spans' lengths added in order.
+double beam_length(const Model& model);
+
+// Whether X, from the left end, lies on the beam: from 0 to its length,
+// the end reached within the rounding of that sum, so that an end given as
+// the lengths' sum in decimals (0.7 + 0.2 + 0.1 = 1) is the end.
+bool on_the_beam(const Model& model, double X);
+
 // A name as one token of a JSON pointer ("~" as "~0", "/" as "~1").
 std::string pointer_token(const std::string& name);
 

@@ -5,17 +5,10 @@
 #include "engine/influence.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 namespace engine {
 namespace {
-
-std::string number(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", v);
-  return text;
-}
 
 // The section where the quantity is read: its span, the abscissa in it and
 // the side (V to the right of x; from inside at the beam's right end).
@@ -27,10 +20,9 @@ struct Place {
 
 Place place_of(const Model& m, double X) {
   const int n = static_cast<int>(m.spans.size());
-  double total = 0;
-  for (const Span& s : m.spans) total += s.length;
-  if (!(X >= 0 && X <= total))
-    throw ModelError("", "the section at " + number(X) + " is outside the beam (0 to " + number(total) + ")");
+  if (!on_the_beam(m, X))
+    throw ModelError("", "the section at " + message_number(X) + " is outside the beam (0 to " +
+                             message_number(beam_length(m)) + ")");
   Place p;
   double start = 0;
   while (p.span + 1 < n && start + m.spans[p.span].length <= X) start += m.spans[p.span++].length;
