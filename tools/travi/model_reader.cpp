@@ -433,6 +433,8 @@ ModelReader::ModelReader() : parser_(std::make_unique<Parser>()) {}
 ModelReader::~ModelReader() = default;
 
 void ModelReader::read_padded(std::string_view json, engine::Model& model) {
+  // A byte order mark, as some editors write one, is no part of the text.
+  if (json.starts_with("\xEF\xBB\xBF")) json.remove_prefix(3);
   element root;
   const auto error = parser_->parser.parse(json.data(), json.size(), false).get(root);
   if (error) refuse_unparsed(error, json);

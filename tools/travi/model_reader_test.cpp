@@ -124,6 +124,20 @@ TEST(ModelReader, CasesAndCombinations) {
   EXPECT_EQ(g.unfavourable, 1);
 }
 
+// Editors that save "UTF-8 with BOM" put one before the document; it is
+// no part of the JSON text.
+TEST(ModelReader, ADocumentMayBeginWithAByteOrderMark) {
+  const engine::Model m = read("\xEF\xBB\xBF" + std::string(EXAMPLE));
+  EXPECT_EQ(m.title, "Trave di fondazione, asse B");
+  EXPECT_EQ(m.loads.size(), 7u);
+  try {
+    read("\xEF\xBB\xBF");
+    FAIL() << "read";
+  } catch (const engine::ModelError& e) {
+    EXPECT_STREQ(e.what(), "no JSON document, the text is empty");
+  }
+}
+
 // Every refusal names the place and the fault.
 TEST(ModelReader, RefusalsNameThePlaceAndTheFault) {
   const std::string beam = R"("spans":[{"length":2,"EI":1},{"length":3,"EI":1}],"supports":["pin","pin","pin"])";
