@@ -375,6 +375,9 @@ void read_document(const element& root, engine::Model& model) {
     if (title->type() != element_type::STRING) wrong_kind(*title, top.member("title"), "a string");
     model.title = title->get_string().value_unsafe();
   }
+  // Not read, but a string, as the schema has it.
+  if (auto schema = doc.find("$schema"); schema && schema->type() != element_type::STRING)
+    wrong_kind(*schema, top.member("$schema"), "a string");
 
   const Place spans_place = top.member("spans");
   const auto spans = array_of(doc.need("spans"), spans_place);

@@ -175,6 +175,7 @@ TEST(ModelReader, RefusalsNameThePlaceAndTheFault) {
       {R"({"spans":[{"length":2,"EI":1}],"supports":["pin","pin"],"at":[1,null]})", "/at/1",
        "must be a number, not null"},
       {R"({"spans":[{"length":2,"EI":1}],"supports":["pin","pin"],"title":3})", "/title", "must be a string"},
+      {R"({"spans":[{"length":2,"EI":1}],"supports":["pin","pin"],"$schema":3})", "/$schema", "must be a string"},
       {R"({"spans":[{"length":2,"EI":1}],"supports":["pin","pin"],"load":[]})", "", "unknown member \"load\""},
       {with_loads(R"({"span":1,"w":2})"), "/loads/0", "\"type\" is missing"},
       {with_loads(R"({"type":"uniform","span":1,"w":2})"), "/loads/0/type", "unknown load type \"uniform\""},
