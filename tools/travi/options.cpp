@@ -77,6 +77,10 @@ std::variant<SolveOptions, UsageError> parse_solve(const std::vector<std::string
     } else if (arg == "--svg" || arg == "--png" || arg == "--pdf") {
       const auto value = args.value();
       if (!value || value->empty()) return needs_value(arg);
+      // A folder alone would make the hidden files .svg, .png and .pdf in it.
+      if (value->back() == '/')
+        return UsageError{arg + " takes the start of the files' names, such as " + *value +
+                          "beam, not the folder '" + *value + "'"};
       options.drawings.push_back({arg.substr(2), *value});
     } else if (arg == "--") {
       for (std::string& file : args.rest()) files.push_back(std::move(file));

@@ -105,6 +105,8 @@ TEST(Options, WrongCommandLinesAreRefusedWithTheReason) {
       {false, {"--jsonl", "--csv"}, "--csv writes one model's points; it does not go with --jsonl"},
       {false, {"--jsonl", "--png", "p"}, "--png draws one model; it does not go with --jsonl"},
       {false, {"--pdf"}, "option '--pdf' needs a value"},
+      {false, {"--svg", "drawings/", "a.json"},
+       "--svg takes the start of the files' names, such as drawings/beam, not the folder 'drawings/'"},
       {true, {}, "which program's file? lorvante or mirdasco"},
       {true, {"winkler", "a.dat", "--units", "1"}, "unknown program 'winkler': lorvante or mirdasco"},
       {true, {"lorvante", "--units", "1"}, "which data file?"},
