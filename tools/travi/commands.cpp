@@ -1,6 +1,7 @@
 #include "tools/travi/commands.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,19 +53,35 @@ std::string input_name(const std::string& path) { return path == "-" ? STANDARD_
   throw RunError(std::string(what) + " (" + std::strerror(errno) + ")", name);
 }
 
-std::string read_standard_input() {
+std::string read_to_end(int fd, const std::string& name) {
   std::string text;
   char block[1 << 16];
   for (;;) {
-    const ssize_t got = ::read(STDIN_FILENO, block, sizeof block);
+    const ssize_t got = ::read(fd, block, sizeof block);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) system_failure("cannot read", STANDARD_INPUT);
+    if (got < 0) system_failure("cannot read", name);
     if (got == 0) return text;
     text.append(block, static_cast<std::size_t>(got));
   }
 }
 
-std::string read_input(const std::string& path) { return path == "-" ? read_standard_input() : read_file(path); }
+// A pipe the shell names (travi solve <(make_model)) is read to its end,
+// as standard input is; anything else must be a regular file.
+std::string read_input(const std::string& path) {
+  if (path == "-") return read_to_end(STDIN_FILENO, STANDARD_INPUT);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode)) return read_file(path);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) system_failure("cannot open", path);
+  try {
+    std::string text = read_to_end(fd, path);
+    ::close(fd);
+    return text;
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+}
 
 engine::Model read_model(const std::string& path) {
   engine::Model model;

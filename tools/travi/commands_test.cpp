@@ -248,6 +248,23 @@ TEST(Commands, StandardInputThroughThePipe) {
   EXPECT_EQ(out, "{\"title\":\"\",\"nodes\":[{\"node\":1,\"x\":0,\"w\"\n{\"line\":2,\"error\":\"/spans: a beam needs \n");
 }
 
+// A model handed over as a pipe the shell names, travi solve <(make_model),
+// is read to its end as standard input is; a folder is still no model.
+TEST(Commands, AModelFromANamedPipe) {
+  Folder folder;
+  const std::string model = folder.write("m.json", R"({"spans":[{"length":2,"EI":5}],"supports":["fixed","free"]})");
+  const std::string program = std::string(TRAVI_BINARY_DIR) + "/bin/travi";
+  const std::string command = "bash -c '" + program + " solve <(cat " + model + ") 2>&1 | head -c 15; echo \" ${PIPESTATUS[0]}\"'";
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  std::string out;
+  for (int c; (c = std::fgetc(pipe)) != EOF;) out += static_cast<char>(c);
+  ::pclose(pipe);
+  EXPECT_EQ(out, "{\n  \"title\": \"\" 0\n");
+  const Outcome folder_given = travi({"solve", (folder / "").string()});
+  EXPECT_EQ(folder_given.status, EXIT_BAD_MODEL);
+  EXPECT_TRUE(has(folder_given.err, "not a regular file (a folder)")) << folder_given.err;
+}
+
 // Runs side by side appending to one file (xargs -P) write whole lines:
 // every line of the merged output is one result.
 TEST(Commands, RunsSideBySideWriteWholeLines) {
