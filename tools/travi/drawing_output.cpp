@@ -3,7 +3,9 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 #include "tools/travi/drawing_svg_tags.h"
@@ -58,13 +60,17 @@ std::string picture_svg(const Picture& picture) {
 // Beside the file, then renamed over it: a write that fails leaves the
 // file as it was, not the start of a new one.
 void write_whole_file(const std::string& bytes, const std::string& path, const std::string& fault) {
+  const auto failed = [&fault] { return std::runtime_error(fault + " (" + std::strerror(errno) + ")"); };
   const std::string temporary = path + ".part";
   std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (!file) throw std::runtime_error(fault);
+  if (!file) throw failed();
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const int write_error = errno;
   if (std::fclose(file) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (!written) errno = write_error;
+    const std::runtime_error error = failed();
     std::remove(temporary.c_str());
-    throw std::runtime_error(fault);
+    throw error;
   }
 }
 

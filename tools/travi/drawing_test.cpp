@@ -153,9 +153,12 @@ TEST(Drawing, AFailedWriteLeavesTheFileAsItWas) {
   for (const auto& c : cases) {
     const std::string path = prefix + c.ext;
     std::ofstream(path, std::ios::binary) << "the drawing before";
-    {
+    try {
       const FileSizeLimit limit(512);
-      EXPECT_THROW(draw_results(model, results, prefix, c.formats), std::runtime_error) << c.ext;
+      draw_results(model, results, prefix, c.formats);
+      ADD_FAILURE() << c.ext << " written";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), "cannot write the drawing " + path + " (File too large)");
     }
     EXPECT_TRUE(read_file(path) == "the drawing before") << c.ext;  // not the start of the new one
     EXPECT_FALSE(std::filesystem::exists(path + ".part")) << c.ext;
