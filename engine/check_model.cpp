@@ -55,7 +55,8 @@ void check_supports(const Model& m) {
   const std::size_t nodes = m.spans.size() + 1;
   if (m.supports.size() != nodes)
     throw ModelError("/supports", "the beam has " + std::to_string(nodes) + " nodes but " +
-                                      std::to_string(m.supports.size()) + " supports");
+                                      std::to_string(m.supports.size()) +
+                                      (m.supports.size() == 1 ? " support" : " supports"));
   for (std::size_t i = 0; i < nodes; ++i) {
     not_negative(at("supports", i, "spring"), m.supports[i].spring);
     not_negative(at("supports", i, "rotational_spring"), m.supports[i].rotational_spring);

@@ -62,6 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "/spans/1/foundation: must not be negative"},
         Refusal{"supports_count", [](Model& m) { m.supports.pop_back(); },
                 "/supports: the beam has 3 nodes but 2 supports"},
+        Refusal{"one_support", [](Model& m) { m.supports.resize(1); },
+                "/supports: the beam has 3 nodes but 1 support"},
         Refusal{"negative_spring", [](Model& m) { m.supports[2].spring = -1; },
                 "/supports/2/spring: must not be negative"},
         Refusal{"negative_rotational_spring", [](Model& m) { m.supports[0].rotational_spring = -1; },
