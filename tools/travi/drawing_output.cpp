@@ -2,10 +2,12 @@
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 
 #include "tools/travi/drawing_svg_tags.h"
@@ -59,14 +61,27 @@ std::string picture_svg(const Picture& picture) {
 
 // Beside the file, then renamed over it: a write that fails leaves the
 // file as it was, not the start of a new one.
+// The file a path names: a symbolic link's target, which is what is
+// written (the link stays), or the path itself.
+std::string file_named(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_symlink(path, error)) return path;
+  const std::filesystem::path target = std::filesystem::canonical(path, error);
+  return error ? path : target.string();
+}
+
 void write_whole_file(const std::string& bytes, const std::string& path, const std::string& fault) {
   const auto failed = [&fault] { return std::runtime_error(fault + " (" + std::strerror(errno) + ")"); };
-  const std::string temporary = path + ".part";
+  const std::string target = file_named(path);
+  const std::string temporary = target + ".part";
   std::FILE* file = std::fopen(temporary.c_str(), "wb");
   if (!file) throw failed();
+  // A file written over keeps its permissions.
+  struct stat before {};
+  if (::stat(target.c_str(), &before) == 0) ::fchmod(::fileno(file), before.st_mode & 07777);
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   const int write_error = errno;
-  if (std::fclose(file) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+  if (std::fclose(file) != 0 || !written || std::rename(temporary.c_str(), target.c_str()) != 0) {
     if (!written) errno = write_error;
     const std::runtime_error error = failed();
     std::remove(temporary.c_str());

@@ -166,6 +166,25 @@ TEST(Drawing, AFailedWriteLeavesTheFileAsItWas) {
   }
 }
 
+// A drawing reached through a symbolic link is written at the link's
+// target, which keeps its permissions; the link stays a link.
+TEST(Drawing, ThroughASymbolicLinkTheTargetIsWritten) {
+  const engine::Model model = testing::every_kind_beam();
+  const std::filesystem::path folder = ::testing::TempDir() + "drawing_linked";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directory(folder);
+  std::ofstream(folder / "kept.svg") << "old";
+  std::filesystem::permissions(folder / "kept.svg", std::filesystem::perms::owner_read |
+                                                        std::filesystem::perms::owner_write);
+  std::filesystem::create_symlink("kept.svg", folder / "beam.svg");
+  draw_results(model, testing::made_up_results(model), (folder / "beam").string(), {true, false, false});
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "beam.svg"));
+  EXPECT_EQ(read_file((folder / "kept.svg").string()).rfind("<?xml", 0), 0u);
+  EXPECT_EQ(std::filesystem::status(folder / "kept.svg").permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  std::filesystem::remove_all(folder);
+}
+
 TEST(Drawing, EnvelopeIsAShadedBandBetweenItsCurves) {
   const engine::Model model = testing::every_kind_beam();
   Envelope envelope;
