@@ -3,6 +3,7 @@
 // an envelope is a shaded band.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <sys/resource.h>
 
 #include <csignal>
@@ -121,6 +122,21 @@ TEST(Drawing, FilesOfEveryFormatAskedFor) {
                std::runtime_error);
 }
 
+// A folder of this test's own (other runs of the tests may be going on
+// beside it), removed with what it holds.
+class OwnFolder {
+ public:
+  OwnFolder() {
+    std::string pattern = ::testing::TempDir() + "drawing-XXXXXX";
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~OwnFolder() { std::filesystem::remove_all(path_); }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
 // Files may grow only to `bytes` while it lives: a write past that fails
 // (EFBIG) as on a full disk, instead of ending the process.
 class FileSizeLimit {
@@ -145,7 +161,8 @@ class FileSizeLimit {
 TEST(Drawing, AFailedWriteLeavesTheFileAsItWas) {
   const engine::Model model = testing::every_kind_beam();
   const engine::Results results = testing::made_up_results(model);
-  const std::string prefix = ::testing::TempDir() + "drawing_cut_short";
+  const OwnFolder folder;
+  const std::string prefix = (folder / "cut_short").string();
   const struct {
     const char* ext;
     Formats formats;
@@ -162,7 +179,6 @@ TEST(Drawing, AFailedWriteLeavesTheFileAsItWas) {
     }
     EXPECT_TRUE(read_file(path) == "the drawing before") << c.ext;  // not the start of the new one
     EXPECT_FALSE(std::filesystem::exists(path + ".part")) << c.ext;
-    std::filesystem::remove(path);
   }
 }
 
@@ -170,9 +186,7 @@ TEST(Drawing, AFailedWriteLeavesTheFileAsItWas) {
 // target, which keeps its permissions; the link stays a link.
 TEST(Drawing, ThroughASymbolicLinkTheTargetIsWritten) {
   const engine::Model model = testing::every_kind_beam();
-  const std::filesystem::path folder = ::testing::TempDir() + "drawing_linked";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directory(folder);
+  const OwnFolder folder;
   std::ofstream(folder / "kept.svg") << "old";
   std::filesystem::permissions(folder / "kept.svg", std::filesystem::perms::owner_read |
                                                         std::filesystem::perms::owner_write);
@@ -182,7 +196,6 @@ TEST(Drawing, ThroughASymbolicLinkTheTargetIsWritten) {
   EXPECT_EQ(read_file((folder / "kept.svg").string()).rfind("<?xml", 0), 0u);
   EXPECT_EQ(std::filesystem::status(folder / "kept.svg").permissions(),
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-  std::filesystem::remove_all(folder);
 }
 
 TEST(Drawing, EnvelopeIsAShadedBandBetweenItsCurves) {
