@@ -153,6 +153,12 @@ std::optional<int> extended_key(int code_point, int modifiers) {
 }  // namespace
 
 void KeyDecoder::feed(unsigned char byte, double now) {
+  if (line_input_) {
+    const bool ends_cr_lf = byte == '\n' && after_carriage_return_;
+    after_carriage_return_ = byte == '\r';
+    if (ends_cr_lf) return;
+    if (byte == '\n') byte = '\r';
+  }
   expire(now);  // an Esc that waited past its timeout is the Esc key
   switch (state_) {
     case State::ground: ground(byte); break;

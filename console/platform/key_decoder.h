@@ -49,6 +49,10 @@ class KeyDecoder {
 
   // A terminal in a Latin-1 locale sends its accented letters as one byte.
   void set_latin1_input(bool latin1) { latin1_ = latin1; }
+  // Keys read from a file or a pipe, not a keyboard: their lines end in a
+  // line feed (or CR LF), and each line end is one Enter, as Enter typed at
+  // a keyboard is a carriage return.
+  void set_line_input(bool lines) { line_input_ = lines; }
 
  private:
   enum class State { ground, escape, csi, ss3, linux_function, string, string_escape };
@@ -65,6 +69,8 @@ class KeyDecoder {
 
   double escape_timeout_;
   bool latin1_ = false;
+  bool line_input_ = false;
+  bool after_carriage_return_ = false;
   State state_ = State::ground;
   std::string sequence_;  // bytes of the pending sequence after ESC
   double last_byte_ = 0;

@@ -121,6 +121,32 @@ TEST(KeyDecoder, Latin1LettersAreOneByteEach) {
   EXPECT_FALSE(decoder.next());
 }
 
+// Keys from a file or a pipe: each line end, LF or CR LF, is one Enter;
+// from a keyboard a line feed stays Ctrl+Enter.
+TEST(KeyDecoder, LineEndsOfKeysReadFromAFileAreEnter) {
+  struct LineCase {
+    std::string bytes;
+    bool line_input;
+    std::vector<int> keys;
+  };
+  const LineCase cases[] = {
+      {"1\nCON\n", true, {'1', KEY_ENTER, 'C', 'O', 'N', KEY_ENTER}},
+      {"1\r\nNO\r\n", true, {'1', KEY_ENTER, 'N', 'O', KEY_ENTER}},
+      {"\n\n\r\r", true, {KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ENTER}},
+      {"\x1b[6~\n", true, {KEY_PGDN, KEY_ENTER}},
+      {"1\n\r\n", false, {'1', KEY_CTRL_ENTER, KEY_ENTER, KEY_CTRL_ENTER}},
+  };
+  for (const LineCase& c : cases) {
+    KeyDecoder decoder(0.1);
+    decoder.set_line_input(c.line_input);
+    for (unsigned char b : c.bytes) decoder.feed(b, 0.0);
+    decoder.expire(1.0);
+    std::vector<int> keys;
+    while (auto event = decoder.next()) keys.push_back(std::get<int>(*event));
+    EXPECT_EQ(keys, c.keys) << testing::PrintToString(c.bytes) << (c.line_input ? " from a file" : " typed");
+  }
+}
+
 TEST(KeyDecoder, AKeyAfterTheEscTimeoutIsNoAltKey) {
   KeyDecoder decoder(0.1);
   decoder.feed(0x1B, 1.0);

@@ -63,6 +63,7 @@ RealTerminal::RealTerminal(const Settings& settings)
   renderer_.set_charset(charset_);
   if (charset_ != Charset::utf8) renderer_.set_alternate_charset(terminal_alternate_charset(settings.term));
   decoder_.set_latin1_input(charset_ == Charset::latin1);
+  decoder_.set_line_input(!in_tty_);
   enter_raw_mode();
   start_screen();
   ask_terminal();
