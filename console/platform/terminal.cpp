@@ -221,7 +221,10 @@ std::optional<int> RealTerminal::read_key(double timeout_seconds) {
       keys_.pop_front();
       return key;
     }
-    if (input_ended_ && deadline < 0) throw RunError("keyboard input ended", "");
+    // Keys from a file or a pipe that has ended: no key will come, and a
+    // field that waits for one in blinks of half a second would wait for
+    // ever. Only a poll, which asks whether a key waits, is answered.
+    if (input_ended_ && timeout_seconds != 0) throw RunError("keyboard input ended", "");
     if (deadline >= 0 && monotonic_now() >= deadline) return std::nullopt;
     wait_for_input(deadline);
   }

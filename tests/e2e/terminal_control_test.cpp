@@ -207,6 +207,64 @@ TEST(DataBytes, AReportOnATerminalShowsControlBytesAsGlyphs) {
   }
 }
 
+// ---- Keys from a file -------------------------------------------------------------
+
+// Answers kept in a file, one a line as an editor writes them, and given to
+// the program as its standard input: each line end is Enter. Both programs
+// go through a whole solution and end as they do at a keyboard.
+TEST(KeysFromAFile, EachLineEndIsEnter) {
+  struct Run {
+    const char* program;
+    std::string keys;
+    const char* report;
+  };
+  const std::string pgdn = key_bytes("PgDn");
+  const Run runs[] = {
+      // The notice that there are no diagrams waits for a key, then choice 4.
+      {"lorvante", "3trave.dat\nreport.txt\n 4", "RISOLUZIONE DI UNO SCHEMA DI TRAVE ELASTICA"},
+      // CR LF line ends too; pages 2 to 5 left with PgDn, then no repeat.
+      {"mirdasco", "1\r\nreport.txt\r\nCON\r\nSI\r\ntrave.dat\r\nNO\r\n\r\n" + pgdn + pgdn + pgdn + pgdn + pgdn +
+                       "NO\r\n",
+       "Campata  1"},
+  };
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.program);
+    Folder folder;
+    write_file(folder.path / "trave.dat", std::string(run.program) == "lorvante" ? lorvante_beam() : mirdasco_beam());
+    write_file(folder.path / "keys.txt", run.keys);
+    const std::string command = "cd '" + folder.path.string() + "' && TRAVI_GRAPHICS=none exec '" +
+                                program_path(run.program).string() + "' < keys.txt > screen.out 2> error.txt";
+    EXPECT_EQ(run_command({"/bin/sh", "-c", command}).first, 0) << read_file(folder.path / "error.txt");
+    EXPECT_NE(read_file(folder.path / "report.txt").find(run.report), std::string::npos);
+  }
+}
+
+// Keys that end where a field or a question waits for more: the run ends
+// with the error report, it does not wait for ever (`timeout` stops a run
+// that would).
+TEST(KeysFromAFile, ThatEndInAFieldEndTheRun) {
+  struct Run {
+    const char* program;
+    std::string keys;
+  };
+  const Run runs[] = {
+      {"lorvante", "3trave"},        // in the data file's name field
+      {"lorvante", "2NO\n"},         // in a field of the first page
+      {"mirdasco", "1\nCON\nCON\nS"},  // in the first field of page 1
+      {"mirdasco", "1\nCO"},          // in a question
+  };
+  for (const Run& run : runs) {
+    SCOPED_TRACE(std::string(run.program) + " " + testing::PrintToString(run.keys));
+    Folder folder;
+    write_file(folder.path / "keys.txt", run.keys);
+    const std::string command = "cd '" + folder.path.string() + "' && TRAVI_GRAPHICS=none exec timeout 20 '" +
+                                program_path(run.program).string() + "' < keys.txt > screen.out 2> error.txt";
+    EXPECT_EQ(run_command({"/bin/sh", "-c", command}).first, 1);
+    EXPECT_NE(read_file(folder.path / "error.txt").find("keyboard input ended"), std::string::npos)
+        << read_file(folder.path / "error.txt");
+  }
+}
+
 // ---- Multiplexers ----------------------------------------------------------------
 
 // tmux takes an APC string for the pane's title: the graphics query is not
