@@ -70,9 +70,10 @@ const char* const REPORT_HELP =
 const char* const INFLUENCE_HELP =
     "Usage: travi influence MODEL.json --quantity M|V|w|theta --at X [--csv] [-o OUT]\n"
     "       travi influence MODEL.json --quantity R --node K [--csv] [-o OUT]\n"
-    "The influence line of the beam of MODEL.json (its loads are not read): the\n"
-    "quantity at X, or the reaction force of node K, as a unit downward force\n"
-    "stands at each of points_per_span + 1 points of every span, exact at each.\n"
+    "The influence line of the beam of MODEL.json (its loads take no part, but a\n"
+    "model with unsound loads is refused as by travi solve): the quantity at X,\n"
+    "or the reaction force of node K, as a unit downward force stands at each of\n"
+    "points_per_span + 1 points of every span, exact at each.\n"
     "\n"
     "      --quantity Q  M, V (just to the right of X), w, theta, or R a reaction\n"
     "      --at X        the section, from the left end of the beam\n"
