@@ -30,7 +30,14 @@ std::string xml_escaped(const std::string& utf8) {
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
       case '"': out += "&quot;"; break;
-      default: out += c;
+      // XML cannot hold the other control characters at all, not even
+      // as references: each is shown as the replacement character.
+      case '\t':
+      case '\n':
+      case '\r': out += c; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) out += "\uFFFD";
+        else out += c;
     }
   }
   return out;

@@ -21,7 +21,8 @@ constexpr double MARK_SIZE = 0.5;
 // marks and the tags do not pair up (a drawing that clipped a part).
 std::string name_svg_parts(const std::string& svg, const std::vector<Tag>& tags);
 
-// Text for an XML attribute or element.
+// Text for an XML attribute or element; a control character XML cannot
+// hold (all below U+0020 but tab, LF and CR) becomes U+FFFD.
 std::string xml_escaped(const std::string& utf8);
 
 }  // namespace travi::drawing

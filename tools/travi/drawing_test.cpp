@@ -14,6 +14,7 @@
 
 #include "tools/travi/drawing.h"
 #include "tools/travi/drawing_numbers.h"
+#include "tools/travi/drawing_svg_tags.h"
 #include "tools/travi/drawing_test_beam.h"
 
 namespace travi::drawing {
@@ -96,6 +97,18 @@ TEST(Drawing, ExtremesAndSupportValuesWrittenBesideTheCurves) {
   EXPECT_NE(part(svg, "value-M-node-1").find(number_text(results.spans[0].M_left, 4)), std::string::npos);
   EXPECT_TRUE(drawn(part(svg, "value-V-node-2")));
   EXPECT_EQ(part(svg, "value-V-node-2-left"), "");
+}
+
+// A title may hold any character JSON can write, control characters too;
+// XML has no way to write those, so they are shown as U+FFFD and the SVG
+// stays a document a browser opens.
+TEST(Drawing, ControlCharactersInATitleKeepTheSvgWellFormed) {
+  engine::Model model = testing::every_kind_beam();
+  model.title = "a\x07" "b\x1b[2J\tc";
+  const std::string svg = results_svg(model, testing::made_up_results(model));
+  for (char c : svg) ASSERT_FALSE(static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t' && c != '\r');
+  EXPECT_NE(svg.find("data-text=\"a\uFFFDb\uFFFD[2J\tc\""), std::string::npos);
+  EXPECT_EQ(xml_escaped("<\x01&\x7f\"\r\n"), "&lt;\uFFFD&amp;\x7f&quot;\r\n");
 }
 
 TEST(Drawing, TaggingLeavesNoMarksAndBalancedGroups) {
