@@ -58,6 +58,9 @@ Settings start_up(travi::Console& con) {
   for (;;) {
     settings.diagram_destination = travi::upper_case(settings.diagram_name);
     if (settings.diagram_destination == "CON" || settings.diagram_destination == settings.results_destination) break;
+    // The results file under another name: a second channel would empty it
+    // and write the hard copies over the report.
+    if (travi::is_channel_file(con, RESULTS_CHANNEL, settings.diagram_name)) break;
     const std::string refusal =
         travi::open_or_say_why(con, DIAGRAM_CHANNEL, settings.diagram_name, travi::Direction::report);
     if (refusal.empty()) {

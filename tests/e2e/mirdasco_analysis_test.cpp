@@ -177,6 +177,23 @@ TEST(MirdascoAnalysis, ReportAndHardCopiesShareThePrinter) {
                              test::fixture("mirdasco", "two_spans_shear.prn"));
 }
 
+// The diagrams sent to the results file under another name of it: the
+// hard copies follow the report on its one channel, as for the same name,
+// instead of a second channel that empties the file and writes over the
+// report.
+TEST(MirdascoAnalysis, HardCopiesToTheResultsFileUnderAnotherNameFollowTheReport) {
+  Session mirdasco("mirdasco", with_graphics("2"));
+  start(mirdasco, "risult.txt", "./risult.txt");
+  type_two_spans(mirdasco);
+  ASSERT_TRUE(asked_to_repeat(mirdasco));
+  end_run(mirdasco);
+  const std::string written = read_file(mirdasco.work_dir() / "risult.txt");
+  EXPECT_EQ(written.size(), test::fixture("mirdasco", "report_two_spans_technical.txt").size() + 2 * HARD_COPY_BYTES);
+  EXPECT_TRUE(written == test::fixture("mirdasco", "report_two_spans_technical.txt") +
+                             test::fixture("mirdasco", "two_spans_moment.prn") +
+                             test::fixture("mirdasco", "two_spans_shear.prn"));
+}
+
 // No graphics adapter: the notice reaches the terminal, the report is
 // whole, nothing goes to the diagram file, and the run goes on to the
 // repeat question.
