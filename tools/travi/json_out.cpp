@@ -22,6 +22,9 @@ constexpr const char* NOT_FINITE = "a result that is not a finite number";
 
 void append_number(std::string& out, double value) {
   if (!std::isfinite(value)) throw std::domain_error(NOT_FINITE);
+  // A zero is 0 in the tables as in the JSON; "-0" only puzzles a
+  // spreadsheet (a moment at a free end, the product of a sign and a zero).
+  if (value == 0) value = 0;
   char text[NUMBER_ROOM];
   const auto format = std::abs(value) >= EXPONENT_LIMIT ? std::chars_format::scientific : std::chars_format::general;
   out.append(text, write_shortest(text, value, format));

@@ -44,6 +44,17 @@ TEST(JsonOut, NumbersReadBackExactlyAndTextsAreEscaped) {
   EXPECT_EQ(out, R"({"a":0.1,"b":-1e-300,"c":0.3333333333333333,"big":2.2e+21,"whole":-120,"n":-7,"t":"a \"b\" \\ \u0001\u000a","list":[2,{},[]]})");
 }
 
+// The tables (CSV) write their numbers as the JSON does, a negative zero
+// as 0 too.
+TEST(AppendNumber, WritesNumbersAsTheJsonDoes) {
+  for (double value : {-0.0, 0.0, 0.1, -1e-300, 1.0 / 3, 2.2e21, -120.0, 1e-5}) {
+    std::string table, json;
+    append_number(table, value);
+    JsonOut(json).number(value);
+    EXPECT_EQ(table, json) << value;
+  }
+}
+
 TEST(JsonOut, RefusesNumbersJsonCannotHold) {
   for (double bad : {std::numeric_limits<double>::infinity(), std::nan("")}) {
     std::string out;
