@@ -2,7 +2,9 @@
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -70,15 +72,33 @@ std::string file_named(const std::string& path) {
   return error ? path : target.string();
 }
 
+// The permissions of the file written: those of the file it replaces, or
+// those of any new file of the user.
+mode_t mode_for(const std::string& target) {
+  struct stat before {};
+  if (::stat(target.c_str(), &before) == 0) return before.st_mode & 07777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
 void write_whole_file(const std::string& bytes, const std::string& path, const std::string& fault) {
   const auto failed = [&fault] { return std::runtime_error(fault + " (" + std::strerror(errno) + ")"); };
   const std::string target = file_named(path);
-  const std::string temporary = target + ".part";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (!file) throw failed();
-  // A file written over keeps its permissions.
-  struct stat before {};
-  if (::stat(target.c_str(), &before) == 0) ::fchmod(::fileno(file), before.st_mode & 07777);
+  // A name of its own, made new (mkostemp): two runs drawing the same
+  // prefix at once never share a temporary, and a link put at the name
+  // is never followed.
+  std::string temporary = target + ".XXXXXX";
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) throw failed();
+  ::fchmod(fd, mode_for(target));
+  std::FILE* file = ::fdopen(fd, "wb");
+  if (!file) {
+    const std::runtime_error error = failed();
+    ::close(fd);
+    std::remove(temporary.c_str());
+    throw error;
+  }
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   const int write_error = errno;
   if (std::fclose(file) != 0 || !written || std::rename(temporary.c_str(), target.c_str()) != 0) {

@@ -145,6 +145,7 @@ class OwnFolder {
   }
   ~OwnFolder() { std::filesystem::remove_all(path_); }
   std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+  const std::filesystem::path& path() const { return path_; }
 
  private:
   std::filesystem::path path_;
@@ -191,8 +192,23 @@ TEST(Drawing, AFailedWriteLeavesTheFileAsItWas) {
       EXPECT_EQ(std::string(e.what()), "cannot write the drawing " + path + " (File too large)");
     }
     EXPECT_TRUE(read_file(path) == "the drawing before") << c.ext;  // not the start of the new one
-    EXPECT_FALSE(std::filesystem::exists(path + ".part")) << c.ext;
+    // No temporary left behind beside it: only the drawings of the loop.
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+      EXPECT_EQ(entry.path().stem(), "cut_short") << c.ext << ": " << entry.path();
   }
+}
+
+// The temporary a drawing is written to is a file of its own: a link
+// someone put at a name the drawing might use leads nowhere.
+TEST(Drawing, ALinkBesideTheFileIsNotFollowed) {
+  const engine::Model model = testing::every_kind_beam();
+  const OwnFolder folder;
+  std::ofstream(folder / "other.txt") << "not a drawing";
+  std::filesystem::create_symlink("other.txt", folder / "beam.svg.part");
+  draw_results(model, testing::made_up_results(model), (folder / "beam").string(), {true, false, false});
+  EXPECT_EQ(read_file((folder / "other.txt").string()), "not a drawing");
+  EXPECT_EQ(read_file((folder / "beam.svg").string()).rfind("<?xml", 0), 0u);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "beam.svg.part"));
 }
 
 // A drawing reached through a symbolic link is written at the link's
