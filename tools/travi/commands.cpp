@@ -162,9 +162,23 @@ void draw(const drawing_module::EntryTable& module, const SolveOptions& options,
   }
 }
 
-int solve_one(const SolveOptions& options, std::FILE* out, std::FILE* err) {
-  const std::string name = input_name(options.input);
+// Runs a subcommand's work on one model; a fault is reported as travi
+// reports it (a file's fault with its name, any other with the input's)
+// and gives the status of a model that cannot be solved.
+template <class Work>
+int reporting_faults(const std::string& input, std::FILE* err, Work&& work) {
   try {
+    return work();
+  } catch (const RunError& error) {
+    std::fputs(error_report("travi", error).c_str(), err);
+    return EXIT_BAD_MODEL;
+  } catch (const std::exception& error) {
+    return failure(error.what(), input_name(input), err);
+  }
+}
+
+int solve_one(const SolveOptions& options, std::FILE* out, std::FILE* err) {
+  return reporting_faults(options.input, err, [&] {
     // Loaded first, so that a run that cannot draw writes nothing.
     const drawing_module::EntryTable* module = options.drawings.empty() ? nullptr : &load_drawing_module();
     const engine::Model model = read_model(options.input);
@@ -175,12 +189,7 @@ int solve_one(const SolveOptions& options, std::FILE* out, std::FILE* err) {
     write_whole(options.output, out, text);
     if (module) draw(*module, options, model, results);
     return EXIT_DONE;
-  } catch (const RunError& error) {
-    std::fputs(error_report("travi", error).c_str(), err);
-    return EXIT_BAD_MODEL;
-  } catch (const std::exception& error) {
-    return failure(error.what(), name, err);
-  }
+  });
 }
 
 int open_input(const std::string& path) {
@@ -261,7 +270,7 @@ int run_report(const std::vector<std::string>& arguments, std::FILE* out, std::F
     std::fputs(REPORT_HELP, out);
     return EXIT_DONE;
   }
-  try {
+  return reporting_faults(options.input, err, [&] {
     const drawing_module::EntryTable& module = load_drawing_module();
     const engine::Model model = read_model(options.input);
     const engine::Results results = engine::solve(model);
@@ -271,12 +280,7 @@ int run_report(const std::vector<std::string>& arguments, std::FILE* out, std::F
     check(module.sheet(&request, &bytes));
     write_whole(options.output, out, std::string(bytes.data, bytes.size));
     return EXIT_DONE;
-  } catch (const RunError& error) {
-    std::fputs(error_report("travi", error).c_str(), err);
-    return EXIT_BAD_MODEL;
-  } catch (const std::exception& error) {
-    return failure(error.what(), input_name(options.input), err);
-  }
+  });
 }
 
 int run_influence(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err) {
@@ -287,7 +291,7 @@ int run_influence(const std::vector<std::string>& arguments, std::FILE* out, std
     std::fputs(INFLUENCE_HELP, out);
     return EXIT_DONE;
   }
-  try {
+  return reporting_faults(options.input, err, [&] {
     const engine::Model model = read_model(options.input);
     engine::check_model(model);
     static const std::map<std::string, engine::Quantity> quantities{{"M", engine::Quantity::M},
@@ -300,12 +304,7 @@ int run_influence(const std::vector<std::string>& arguments, std::FILE* out, std
     write_whole(options.output, out, options.csv ? influence_csv(options.quantity, line)
                              : influence_json(model, options.quantity, target, line));
     return EXIT_DONE;
-  } catch (const RunError& error) {
-    std::fputs(error_report("travi", error).c_str(), err);
-    return EXIT_BAD_MODEL;
-  } catch (const std::exception& error) {
-    return failure(error.what(), input_name(options.input), err);
-  }
+  });
 }
 
 int run_travi(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err) {
