@@ -103,7 +103,7 @@ void empty_file(std::FILE* file, const std::string& path) {
   if (::fstat(::fileno(file), &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(::fileno(file), 0) != 0) fail(path, errno);
 }
 
-void write_file(std::FILE* file, const std::string& bytes, const std::string& path) {
+void write_file(std::FILE* file, std::string_view bytes, const std::string& path) {
   if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) fail(path, errno);
 }
 

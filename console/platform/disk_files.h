@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "console/platform/files.h"
 
@@ -14,7 +15,7 @@ namespace travi {
 std::FILE* create_file(const std::string& path, bool emptied = true);
 // Empties a file opened with create_file before its first bytes.
 void empty_file(std::FILE* file, const std::string& path);
-void write_file(std::FILE* file, const std::string& bytes, const std::string& path);
+void write_file(std::FILE* file, std::string_view bytes, const std::string& path);
 // Hands the buffered bytes to the system, so that they outlive an ending signal.
 void flush_file(std::FILE* file, const std::string& path);
 // Flushes and closes; the stream is released even when this throws.

@@ -103,7 +103,17 @@ class Output {
 
   std::FILE* file() const { return replacement_.file ? replacement_.file : out_; }
   const std::string& name() const { return path_ == "-" ? STANDARD_OUTPUT : path_; }
-  void write(const std::string& bytes) { write_file(file(), bytes, name()); }
+  void write(std::string_view bytes) { write_file(file(), bytes, name()); }
+  // A large block in one system call, past the file's buffer (emptied first).
+  void write_through(std::string_view bytes) {
+    flush_file(file(), name());
+    while (!bytes.empty()) {
+      const ssize_t put = ::write(::fileno(file()), bytes.data(), bytes.size());
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0) throw RunError(std::strerror(errno), name(), errno);
+      bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+  }
   void finish() {
     if (!replacement_.file) {
       flush_file(out_, name());
@@ -128,14 +138,25 @@ void write_whole(const std::string& path, std::FILE* out, const std::string& tex
   output.finish();
 }
 
-std::string results_text(const SolveOptions& options, const engine::Model& model, const engine::Results& results,
-                         const CaseResults* cases) {
+// The results as the options ask, to `path` (or standard output).
+void write_results(const SolveOptions& options, const engine::Model& model, const engine::Results& results,
+                   const CaseResults* cases, std::FILE* out) {
   // A model with combinations: the table of their envelopes.
-  if (options.csv && cases && !model.combinations.empty()) return envelopes_csv(model, cases->envelopes);
-  if (options.csv) return results_csv(model, results);
+  if (options.csv && cases && !model.combinations.empty())
+    return write_whole(options.output, out, envelopes_csv(model, cases->envelopes));
+  if (options.csv) return write_whole(options.output, out, results_csv(model, results));
+  Output output(options.output, out);
+  // The JSON of an envelope is near a megabyte: a file named by -o takes it
+  // a block at a time as it is written (in place of the whole text, whose
+  // fresh pages would cost more than writing it). A failure removes the
+  // file's temporary all the same. Standard output, which may be a file the
+  // shell made, still gets the whole text or nothing.
+  JsonSink sink;
+  if (options.output != "-") sink = [&output](std::string_view block) { output.write_through(block); };
   std::string text;
-  append_results_json(text, model, results, cases, JsonLayout::for_reader);
-  return text;
+  append_results_json(text, model, results, cases, JsonLayout::for_reader, std::move(sink));
+  output.write(text);
+  output.finish();
 }
 
 // A fault of the drawing module, reported as the drawings' own faults are.
@@ -185,8 +206,7 @@ int solve_one(const SolveOptions& options, std::FILE* out, std::FILE* err) {
     const engine::Results results = engine::solve(model);
     const bool combined = !model.cases.empty() || !model.combinations.empty();
     const CaseResults cases = combined ? solve_cases(model) : CaseResults{};
-    const std::string text = results_text(options, model, results, combined ? &cases : nullptr);
-    write_whole(options.output, out, text);
+    write_results(options, model, results, combined ? &cases : nullptr, out);
     if (module) draw(*module, options, model, results);
     return EXIT_DONE;
   });

@@ -34,6 +34,12 @@ void append_number(std::string& out, double value) {
 // block at a time keeps appending linear.
 void JsonOut::grow(std::size_t size) { out_.resize(end_ + std::max(size, ROOM)); }
 
+// Once a container has closed, no layout will touch the text before it again.
+void JsonOut::spill() {
+  sink_(std::string_view(out_.data(), end_));
+  end_ = 0;
+}
+
 void JsonOut::not_finite() { throw std::domain_error(NOT_FINITE); }
 
 // Between the members of a container laid out one member a line.

@@ -17,10 +17,17 @@
 // room up to the whole capacity, as large as the stream's output block,
 // would cost a fill of it for every result); the text is exactly what was
 // written once the writer is gone.
+//
+// A long text (an envelope's, near a megabyte) may go out as it is written:
+// given a sink, the writer hands it the text so far whenever that reaches
+// a block as a container closes (no layout will touch it again then), and
+// keeps writing into the same few pages. What was not
+// handed out is in the buffer once the writer is gone.
 #pragma once
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,10 +39,13 @@ namespace travi {
 
 enum class JsonLayout { compact, for_reader };
 
+// Takes a block of finished text; may throw (a write that fails).
+using JsonSink = std::function<void(std::string_view)>;
+
 class JsonOut {
  public:
-  explicit JsonOut(std::string& out, JsonLayout layout = JsonLayout::compact)
-      : out_(out), end_(out.size()), for_reader_(layout == JsonLayout::for_reader) {
+  explicit JsonOut(std::string& out, JsonLayout layout = JsonLayout::compact, JsonSink sink = {})
+      : out_(out), end_(out.size()), for_reader_(layout == JsonLayout::for_reader), sink_(std::move(sink)) {
     out_.resize(end_ + ROOM);
   }
   ~JsonOut() { out_.resize(end_); }
@@ -72,12 +82,14 @@ class JsonOut {
   JsonOut& number(double value) {
     separate();
     if (!std::isfinite(value)) [[unlikely]] not_finite();
-    end_ = static_cast<std::size_t>(write_number(room(NUMBER_ROOM), value) - out_.data());
+    char* const at = room(NUMBER_ROOM);
+    end_ += static_cast<std::size_t>(write_number(at, value) - at);
     return *this;
   }
   JsonOut& integer(long value) {
     separate();
-    end_ = static_cast<std::size_t>(put_integer(room(NUMBER_ROOM), value) - out_.data());
+    char* const at = room(NUMBER_ROOM);
+    end_ += static_cast<std::size_t>(put_integer(at, value) - at);
     return *this;
   }
   // An array of integers (the span numbers of an envelope's pattern), on
@@ -116,6 +128,7 @@ class JsonOut {
 
  private:
   static constexpr std::size_t ROOM = 4096;  // bytes of room taken at a time
+  static constexpr std::size_t SINK_BLOCK = 1 << 15;  // handed to the sink at once, at least
 
   [[gnu::always_inline]] void put_key(const char* name, std::size_t size) {
     separate();
@@ -177,6 +190,7 @@ class JsonOut {
     put(bracket);
     if (for_reader_ && depth_ == 0) put('\n');
     first_ = false;
+    if (end_ >= SINK_BLOCK && sink_) [[unlikely]] spill();
     return *this;
   }
   // The layout for a reader: the innermost open container is the only one
@@ -195,6 +209,7 @@ class JsonOut {
     return out_.data() + end_;
   }
   void grow(std::size_t size);
+  void spill();
   void put(char c) { *room(1) = c; ++end_; }
   void put(std::string_view text) {
     std::memcpy(room(text.size()), text.data(), text.size());
@@ -216,6 +231,7 @@ class JsonOut {
   std::size_t separators_ = 0;
   std::size_t kept_separators_[KEPT_SEPARATORS];
   std::vector<std::size_t> found_separators_;  // kept for their room
+  const JsonSink sink_;
 };
 
 // `value` appended to `out` as its shortest round-trip text; throws

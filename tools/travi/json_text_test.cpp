@@ -125,6 +125,29 @@ TEST(JsonOut, LaysOutForAReaderAsItWrites) {
   EXPECT_EQ(out, "[prefix]\n[\n  1,\n  []\n]\n");
 }
 
+// A long text handed to a sink a block at a time: the same bytes in all,
+// with a long container on one line laid out again after blocks went.
+TEST(JsonOut, HandsALongTextToASinkInBlocks) {
+  auto write = [](std::string& out, JsonLayout layout, int rows, JsonSink sink) {
+    JsonOut json(out, layout, std::move(sink));
+    json.begin_object().key("rows").begin_array();
+    const std::vector<int> pattern = {1, 3, 5, 7};
+    for (int i = 0; i < rows; ++i)
+      json.begin_object().field_integer("i", i).field("x", i / 7.0).key("p").integers(pattern).end_object();
+    json.end_array().key("long").begin_array();
+    for (int i = 0; i < 3000; ++i) json.number(i / 3.0);
+    json.begin_array().end_array().end_array().end_object();
+  };
+  for (const JsonLayout layout : {JsonLayout::compact, JsonLayout::for_reader})
+    for (int rows = 400; rows < 900; rows += 50) {
+      std::string whole, rest, sent;
+      write(whole, layout, rows, {});
+      write(rest, layout, rows, [&](std::string_view block) { sent += block; });
+      ASSERT_EQ(sent + rest, whole) << rows;
+      EXPECT_GE(sent.size(), 1u << 15);
+    }
+}
+
 // An array of integers in one go: the bytes of one integer at a time, in
 // either layout, at the start of an object and after other members.
 TEST(JsonOut, WritesAnArrayOfIntegersAsOneAtATime) {

@@ -126,8 +126,8 @@ CaseResults solve_cases(const engine::Model& model) {
 }
 
 void append_results_json(std::string& out, const engine::Model& model, const engine::Results& results,
-                         const CaseResults* cases, JsonLayout layout) {
-  if (cases) {
+                         const CaseResults* cases, JsonLayout layout, JsonSink sink) {
+  if (cases && !sink) {
     // Room at once for what the sections of the cases and the combinations
     // will take (some 150 and 700 bytes each, half as much again laid out
     // for a reader), not doubled step by step.
@@ -135,7 +135,7 @@ void append_results_json(std::string& out, const engine::Model& model, const eng
     const std::size_t compact = sections * (150 * (model.cases.size() + 1) + 700 * model.combinations.size());
     out.reserve(out.size() + (layout == JsonLayout::for_reader ? compact * 3 / 2 : compact));
   }
-  JsonOut json(out, layout);
+  JsonOut json(out, layout, std::move(sink));
   json.begin_object().field_text("title", model.title);
   write_results(json, model, results);
   if (cases) {

@@ -24,9 +24,12 @@ CaseResults solve_cases(const engine::Model& model);
 
 // Appends the results of `model` to `out`, compact without a line end or
 // laid out for a reader, with "cases" and "combinations" when `cases` is
-// given. Throws std::domain_error for a result that is not a finite number.
+// given. With a sink, the text goes there as it is written, a block at a
+// time, and `out` keeps the rest. Throws std::domain_error for a result
+// that is not a finite number.
 void append_results_json(std::string& out, const engine::Model& model, const engine::Results& results,
-                         const CaseResults* cases = nullptr, JsonLayout layout = JsonLayout::compact);
+                         const CaseResults* cases = nullptr, JsonLayout layout = JsonLayout::compact,
+                         JsonSink sink = {});
 
 // engine::solve, then append_results_json with the cases of a model that has them.
 void append_solved_json(std::string& out, const engine::Model& model, JsonLayout layout = JsonLayout::compact);
