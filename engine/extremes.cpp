@@ -121,11 +121,15 @@ Stretch stretch(const SpanSolution& s, const SpanTerm* terms, double xc, double 
   Stretch st;
   st.xc = xc, st.h = h, st.EI = s.EI, st.degree = 4;
   std::fill(st.d[0], st.d[0] + width, 0.0);
-  // Rounds of four powers while (-mu)^i / (4i)! still counts.
+  // Rounds of four powers while (-mu)^i / (4i)! still counts. The first
+  // round, the foundation's reaction k w at leading order, is always taken:
+  // on a beam that only a soft foundation holds, w is some 1 / mu times
+  // the bending terms e_2 to e_4, and mu e_0 is of their size however
+  // small mu is.
   double factor = 1, inverse_factorial = 1;
   int n = 0;
   for (int i = 0; 4 * i + 4 <= max_degree; ++i) {
-    if (i > 0 && std::fabs(factor) * inverse_factorial < 1e-18) break;
+    if (i > 1 && std::fabs(factor) * inverse_factorial < 1e-18) break;
     for (int j = 0; j < 4; ++j, ++n) {
       inverse_factorial = inverse_factorials.v[n];
       st.d[0][n] += e[j] * factor * inverse_factorial;
