@@ -6,14 +6,20 @@
 // Without foundation (mu = 0) they are xi^j / j!. The series converge fast
 // for the short arguments they are used with (beta L up to about 1.5).
 
+#include "engine/wide.h"
+
 namespace engine {
 
 constexpr int krylov_count = 7;  // psi_0 to psi_6: deflection, its derivatives and two integrals
 
-void krylov(double mu, double xi, double psi[krylov_count]);
+// In double, and in the wide type for the beams that need it (wide.h),
+// each to the last bit of its own precision.
+template <class T>
+void krylov(T mu, T xi, T psi[krylov_count]);
 
 // psi_i for i from -3 to 6: below 0 by the derivative rule psi_(i) = -mu psi_(i+4).
-inline double krylov_at(double mu, const double psi[krylov_count], int i) {
+template <class T>
+T krylov_at(T mu, const T psi[krylov_count], int i) {
   return i >= 0 ? psi[i] : -mu * psi[i + 4];
 }
 

@@ -9,96 +9,13 @@
 #include <vector>
 
 #include "engine/block_tridiagonal.h"
+#include "engine/element.h"
 #include "engine/engine.h"
 #include "engine/span_element.h"
+#include "engine/wide.h"
 
 namespace engine {
 namespace {
-
-using Matrix4 = double[4][4];
-
-// What the solution needs of a span beyond its SpanSolution.
-struct Element {
-  Matrix4 to_coefficients;  // end displacements -> homogeneous coefficients
-  Matrix4 K;                // end displacements -> end forces
-  double load_ends[4];      // end displacements of the loads' part
-  double fixed[4];          // end forces with the ends held
-};
-
-// End displacements (w, theta at 0; w, theta at L) and end forces (the
-// forces the nodes apply to the span, downward and clockwise positive).
-void ends(const SpanValues& left, const SpanValues& right, double d[4], double f[4]) {
-  d[0] = left.w, d[1] = left.theta, d[2] = right.w, d[3] = right.theta;
-  f[0] = -left.V, f[1] = left.M, f[2] = right.V, f[3] = -right.M;
-}
-
-// row -= f * pivot, element by element (rows of 4 that do not overlap,
-// which lets the compiler take two elements at a time).
-void subtract_row(double* __restrict row, const double* __restrict pivot, double f) {
-  for (int j = 0; j < 4; ++j) row[j] -= f * pivot[j];
-}
-
-// Gauss-Jordan elimination with partial pivoting; the matrix is well
-// conditioned in either basis once its rotation rows are scaled.
-void invert(Matrix4 a, Matrix4 inverse) {
-  std::fill(&inverse[0][0], &inverse[0][0] + 16, 0.0);
-  for (int i = 0; i < 4; ++i) inverse[i][i] = 1;
-  for (int col = 0; col < 4; ++col) {
-    int pivot = col;
-    for (int r = col + 1; r < 4; ++r)
-      if (std::fabs(a[r][col]) > std::fabs(a[pivot][col])) pivot = r;
-    if (pivot != col) {
-      std::swap(a[col], a[pivot]);
-      std::swap(inverse[col], inverse[pivot]);
-    }
-    const double p = 1 / a[col][col];
-    for (int j = 0; j < 4; ++j) a[col][j] *= p, inverse[col][j] *= p;
-    for (int r = 0; r < 4; ++r) {
-      if (r == col) continue;
-      const double f = a[r][col];
-      if (f == 0) continue;
-      subtract_row(a[r], a[col], f);
-      subtract_row(inverse[r], inverse[col], f);
-    }
-  }
-}
-
-void build_element(const SpanSolution& s, const SpanTerm* terms, Element& e) {
-  Matrix4 H, G;
-  SpanValues left[4], right[4];
-  basis_ends(s, left, right);
-  for (int j = 0; j < 4; ++j) {
-    double d[4], f[4];
-    ends(left[j], right[j], d, f);
-    for (int r = 0; r < 4; ++r) H[r][j] = d[r], G[r][j] = f[r];
-  }
-  // Rotations times the basis's length make every entry of H a pure number.
-  const double l = s.decaying ? 1 / s.beta : s.length;
-  for (int j = 0; j < 4; ++j) H[1][j] *= l, H[3][j] *= l;
-  Matrix4 inverse;
-  invert(H, inverse);
-  for (int r = 0; r < 4; ++r) {
-    inverse[r][1] *= l, inverse[r][3] *= l;
-    for (int j = 0; j < 4; ++j) e.to_coefficients[r][j] = inverse[r][j];
-  }
-  // K = G H^-1, each entry summed over i in order, a row at a time.
-  for (int r = 0; r < 4; ++r) {
-    double row[4] = {0, 0, 0, 0};
-    for (int i = 0; i < 4; ++i)
-      for (int j = 0; j < 4; ++j) row[j] += G[r][i] * inverse[i][j];
-    for (int j = 0; j < 4; ++j) e.K[r][j] = row[j];
-  }
-  for (int r = 0; r < 4; ++r)
-    for (int j = r + 1; j < 4; ++j) e.K[r][j] = e.K[j][r] = (e.K[r][j] + e.K[j][r]) / 2;
-  double load_forces[4];
-  ends(load_values(s, terms, 0, Side::left), load_values(s, terms, s.length, Side::right), e.load_ends,
-       load_forces);
-  for (int r = 0; r < 4; ++r) {
-    double sum = load_forces[r];
-    for (int j = 0; j < 4; ++j) sum -= e.K[r][j] * e.load_ends[j];
-    e.fixed[r] = sum;
-  }
-}
 
 // The span loads as the elements see them, grouped by span.
 void place_terms(std::span<const Load> loads, Solution& out) {
@@ -159,11 +76,12 @@ void node_actions(std::span<const Load> loads, int nodes, NodeActions& a) {
   }
 }
 
-void assemble(const std::vector<Element>& elements, BlockSystem& sys) {
+template <class T>
+void assemble(const std::vector<ElementOf<T>>& elements, BlockSystemOf<T>& sys) {
   for (std::size_t e = 0; e < elements.size(); ++e) {
-    const Element& el = elements[e];
-    Block& left = sys.diagonal[e];
-    Block& right = sys.diagonal[e + 1];
+    const ElementOf<T>& el = elements[e];
+    BlockOf<T>& left = sys.diagonal[e];
+    BlockOf<T>& right = sys.diagonal[e + 1];
     for (int r = 0; r < 2; ++r)
       for (int j = 0; j < 2; ++j) {
         left[2 * r + j] += el.K[r][j];
@@ -179,25 +97,27 @@ void assemble(const std::vector<Element>& elements, BlockSystem& sys) {
 
 // Freedom `dof` of node k takes the value v: its equation becomes x = v
 // and the other equations take its part to their right-hand sides.
-void prescribe(BlockSystem& sys, int k, int dof, double v) {
+template <class T>
+void prescribe(BlockSystemOf<T>& sys, int k, int dof, T v) {
   const int n = static_cast<int>(sys.diagonal.size());
-  Block& d = sys.diagonal[k];
+  BlockOf<T>& d = sys.diagonal[k];
   const int other = 1 - dof;
   sys.rhs[k][other] -= d[2 * other + dof] * v;
   d[2 * other + dof] = d[2 * dof + other] = 0;
   d[3 * dof] = 1;
   sys.rhs[k][dof] = v;
   if (k > 0) {
-    Block& u = sys.upper[k - 1];  // rows: node k - 1, columns: node k
+    BlockOf<T>& u = sys.upper[k - 1];  // rows: node k - 1, columns: node k
     for (int r = 0; r < 2; ++r) sys.rhs[k - 1][r] -= u[2 * r + dof] * v, u[2 * r + dof] = 0;
   }
   if (k + 1 < n) {
-    Block& u = sys.upper[k];  // rows: node k, columns: node k + 1
+    BlockOf<T>& u = sys.upper[k];  // rows: node k, columns: node k + 1
     for (int j = 0; j < 2; ++j) sys.rhs[k + 1][j] -= u[2 * dof + j] * v, u[2 * dof + j] = 0;
   }
 }
 
-void add_supports(const Model& m, const NodeActions& a, BlockSystem& sys) {
+template <class T>
+void add_supports(const Model& m, const NodeActions& a, BlockSystemOf<T>& sys) {
   const int nodes = static_cast<int>(m.supports.size());
   for (int k = 0; k < nodes; ++k) {
     const Support& s = m.supports[k];
@@ -210,24 +130,27 @@ void add_supports(const Model& m, const NodeActions& a, BlockSystem& sys) {
     if (!s.fix_rotation) sys.diagonal[k][3] += s.rotational_spring;
   }
   for (int k = 0; k < nodes; ++k) {
-    if (m.supports[k].fix_deflection) prescribe(sys, k, 0, a.settlement[k]);
-    if (m.supports[k].fix_rotation) prescribe(sys, k, 1, 0);
+    if (m.supports[k].fix_deflection) prescribe<T>(sys, k, 0, a.settlement[k]);
+    if (m.supports[k].fix_rotation) prescribe<T>(sys, k, 1, 0);
   }
 }
 
 // Upward force and clockwise couple of each support, from the end forces
-// of the spans beside it (or the springs' own stretch).
-void find_reactions(const Model& m, const NodeActions& a, const std::vector<Element>& elements, Solution& out) {
+// of the spans beside it (or the springs' own stretch), at the nodes'
+// displacements `d`.
+template <class T>
+void find_reactions(const Model& m, const NodeActions& a, const std::vector<ElementOf<T>>& elements,
+                    const std::vector<PairOf<T>>& d, Solution& out) {
   const int nodes = static_cast<int>(m.supports.size());
-  thread_local std::vector<double> force, couple;
-  force.assign(nodes, 0.0);
-  couple.assign(nodes, 0.0);
+  thread_local std::vector<T> force, couple;
+  force.assign(nodes, T(0));
+  couple.assign(nodes, T(0));
   for (std::size_t e = 0; e < elements.size(); ++e) {
-    const double d[4] = {out.node_w[e], out.node_theta[e], out.node_w[e + 1], out.node_theta[e + 1]};
-    double f[4];
+    const T ends[4] = {d[e][0], d[e][1], d[e + 1][0], d[e + 1][1]};
+    T f[4];
     for (int r = 0; r < 4; ++r) {
       f[r] = elements[e].fixed[r];
-      for (int j = 0; j < 4; ++j) f[r] += elements[e].K[r][j] * d[j];
+      for (int j = 0; j < 4; ++j) f[r] += elements[e].K[r][j] * ends[j];
     }
     force[e] += f[0], couple[e] += f[1];
     force[e + 1] += f[2], couple[e + 1] += f[3];
@@ -237,13 +160,56 @@ void find_reactions(const Model& m, const NodeActions& a, const std::vector<Elem
   for (int k = 0; k < nodes; ++k) {
     const Support& s = m.supports[k];
     if (!s.fix_deflection && !s.fix_rotation && s.spring == 0 && s.rotational_spring == 0) continue;
-    Reaction r{k, 0, 0};
-    if (s.fix_deflection) r.force = a.force[k] - force[k];
-    else r.force = s.spring * (out.node_w[k] - a.settlement[k]);
-    if (s.fix_rotation) r.moment = couple[k] - a.couple[k];
-    else r.moment = -s.rotational_spring * out.node_theta[k];
-    out.reactions.push_back(r);
+    T force_k, moment_k;
+    if (s.fix_deflection) force_k = a.force[k] - force[k];
+    else force_k = s.spring * (d[k][0] - a.settlement[k]);
+    if (s.fix_rotation) moment_k = couple[k] - a.couple[k];
+    else moment_k = -s.rotational_spring * d[k][1];
+    out.reactions.push_back({k, static_cast<double>(force_k), static_cast<double>(moment_k)});
   }
+}
+
+// The smallest part of its assembled stiffness that may hold a node, in
+// each type. In double a node held by less loses more than some 1e-12 of
+// what holds it to rounding, and the beam is solved again in the wide
+// type; there a node held by less than 1e-24 is held by nothing that the
+// model's numbers (doubles) tell from rounding: the beam is a mechanism.
+template <class T>
+constexpr T margin = 1e-4;
+template <>
+constexpr Wide margin<Wide> = 1e-24;
+
+// The nodes' displacements, the spans' coefficients and the reactions in
+// type T; the first node that nothing holds by the margin of T, or -1.
+template <class T>
+int solve_in(const Model& model, const NodeActions& actions, Solution& out) {
+  // Working storage kept from call to call, so that a stream of solutions
+  // allocates only what it returns.
+  thread_local std::vector<ElementOf<T>> elements;
+  thread_local BlockSystemOf<T> sys;
+  const int n = static_cast<int>(out.spans.size());
+  elements.resize(n);
+  for (int e = 0; e < n; ++e) build_element<T>(out.spans[e], out.terms.data() + out.spans[e].first_term, elements[e]);
+  sys.reset(n + 1);
+  assemble(elements, sys);
+  add_supports(model, actions, sys);
+  const int stuck = solve_in_place(sys, margin<T>);
+  if (stuck >= 0) return stuck;
+
+  out.node_w.resize(n + 1);
+  out.node_theta.resize(n + 1);
+  for (int k = 0; k <= n; ++k)
+    out.node_w[k] = static_cast<double>(sys.rhs[k][0]), out.node_theta[k] = static_cast<double>(sys.rhs[k][1]);
+  for (int e = 0; e < n; ++e) {
+    const T d[4] = {sys.rhs[e][0], sys.rhs[e][1], sys.rhs[e + 1][0], sys.rhs[e + 1][1]};
+    for (int r = 0; r < 4; ++r) {
+      T c = 0;
+      for (int j = 0; j < 4; ++j) c += elements[e].to_coefficients[r][j] * (d[j] - elements[e].load_ends[j]);
+      out.spans[e].c[r] = static_cast<double>(c);
+    }
+  }
+  find_reactions(model, actions, elements, sys.rhs, out);
+  return -1;
 }
 
 }  // namespace
@@ -259,40 +225,15 @@ Solution solve_for(const Model& model, std::span<const Load> loads) {
     start += s.length;
   }
   place_terms(loads, out);
+  for (int e = 0; e < n; ++e) scale_terms(out.spans[e], out.terms.data() + out.spans[e].first_term);
 
-  // Working storage kept from call to call, so that a stream of solutions
-  // allocates only what it returns.
-  thread_local std::vector<Element> elements;
   thread_local NodeActions actions;
-  thread_local BlockSystem sys;
-  elements.resize(n);
-  for (int e = 0; e < n; ++e) {
-    SpanTerm* terms = out.terms.data() + out.spans[e].first_term;
-    scale_terms(out.spans[e], terms);
-    build_element(out.spans[e], terms, elements[e]);
-  }
-
   node_actions(loads, n + 1, actions);
-  sys.reset(n + 1);
-  assemble(elements, sys);
-  add_supports(model, actions, sys);
-  const int stuck = solve_in_place(sys);
+  if (solve_in<double>(model, actions, out) < 0) return out;
+  const int stuck = solve_in<Wide>(model, actions, out);
   if (stuck >= 0)
     throw ModelError("/supports", "the beam is a mechanism: nothing stiff enough holds node " +
                                       std::to_string(stuck + 1));
-
-  out.node_w.resize(n + 1);
-  out.node_theta.resize(n + 1);
-  for (int k = 0; k <= n; ++k) out.node_w[k] = sys.rhs[k][0], out.node_theta[k] = sys.rhs[k][1];
-  for (int e = 0; e < n; ++e) {
-    const double d[4] = {out.node_w[e], out.node_theta[e], out.node_w[e + 1], out.node_theta[e + 1]};
-    for (int r = 0; r < 4; ++r) {
-      double c = 0;
-      for (int j = 0; j < 4; ++j) c += elements[e].to_coefficients[r][j] * (d[j] - elements[e].load_ends[j]);
-      out.spans[e].c[r] = c;
-    }
-  }
-  find_reactions(model, actions, elements, out);
   return out;
 }
 
