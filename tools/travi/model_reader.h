@@ -25,20 +25,13 @@ class ModelReader {
   ModelReader(const ModelReader&) = delete;
   ModelReader& operator=(const ModelReader&) = delete;
 
-  // Reads `json` into `model`, reusing the model's lists. A document
-  // written plainly is read by the quick reader (plain_model_reader.h);
-  // any other, and every fault, by the checked reader.
+  // Reads `json` into `model`, reusing the model's lists.
   void read(std::string_view json, engine::Model& model);
   // The same for a document followed by JSON_PADDING readable bytes,
   // without copying it.
   void read_padded(std::string_view json, engine::Model& model);
-  // The checked reader alone: every document, every refusal and its
-  // place. The quick reader is held to it.
-  void read_checked(std::string_view json, engine::Model& model);
 
  private:
-  void read_checked_padded(std::string_view json, engine::Model& model);
-
   struct Parser;
   std::unique_ptr<Parser> parser_;
 };
