@@ -172,12 +172,14 @@ void find_reactions(const Model& m, const NodeActions& a, const std::vector<Elem
 // The smallest part of its assembled stiffness that may hold a node, in
 // each type. In double a node held by less loses more than some 1e-12 of
 // what holds it to rounding, and the beam is solved again in the wide
-// type; there a node held by less than 1e-24 is held by nothing that the
-// model's numbers (doubles) tell from rounding: the beam is a mechanism.
+// type. There the results of a node held by 1e-23 keep only some 1e-9
+// (measured on free beams on a foundation, against a solution of their
+// own): below 1e-22 nothing holds the node that this arithmetic can tell
+// from rounding, and the beam is a mechanism.
 template <class T>
 constexpr T margin = 1e-4;
 template <>
-constexpr Wide margin<Wide> = 1e-24;
+constexpr Wide margin<Wide> = 1e-22;
 
 // The nodes' displacements, the spans' coefficients and the reactions in
 // type T; the first node that nothing holds by the margin of T, or -1.

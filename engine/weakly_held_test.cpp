@@ -365,6 +365,17 @@ TEST(WeaklyHeld, AStiffShortSpanBesideASoftSpring) {
   expect_agree(b);
 }
 
+// Far enough below, the foundation's hold is lost in the rounding of even
+// the wide arithmetic: the beam is refused, not solved to noise.
+TEST(WeaklyHeld, TooWeakAHoldIsAMechanism) {
+  try {
+    solve(model_of(free_beam(1e-6, 1, {point}), 0));
+    FAIL() << "solved";
+  } catch (const ModelError& e) {
+    EXPECT_STREQ(e.what(), "/supports: the beam is a mechanism: nothing stiff enough holds node 2");
+  }
+}
+
 // Influence lines are solutions under a unit force: the deflection's at a
 // section is, by reciprocity, the deflection under a unit force there.
 TEST(WeaklyHeld, InfluenceLineOfTheDeflection) {
