@@ -1,10 +1,13 @@
 # Libraries: terminfo for capability strings and libsixel for pictures in
-# the terminal (the platform), libpng for the PNG encoder (the model).
+# the terminal (the platform), libpng for the PNG encoder (the model, which
+# loads it when it first makes a picture).
 pkg_check_modules(TINFO REQUIRED IMPORTED_TARGET tinfo)
 pkg_check_modules(SIXEL REQUIRED IMPORTED_TARGET libsixel)
-pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET GLOBAL libpng)
 target_link_libraries(platform PUBLIC PkgConfig::TINFO PkgConfig::SIXEL)
-target_link_libraries(console_model PUBLIC PkgConfig::PNG)
+# libpng's header only: the encoder loads the library when it first makes a picture.
+target_include_directories(console_model PRIVATE ${PNG_INCLUDE_DIRS})
+target_link_libraries(console_model PUBLIC ${CMAKE_DL_LIBS})
 
 # Glyphs of text over the drawing: Debian's VGA console fonts (package
 # console-setup-linux) turned into C++ tables at build time; fonts/README
