@@ -11,6 +11,9 @@
 // Dragonbox, compiled in from the headers (the library's own formatting is
 // slower than std::to_chars here; its digit search is twice as fast). The
 // function sits in fmt's detail namespace of the Debian package's version.
+// Its full table of powers of ten (10 kB) is read as it is, not rebuilt
+// from a compressed one by multiplications at every number.
+#define FMT_USE_FULL_CACHE_DRAGONBOX 1
 #include <fmt/format.h>
 
 namespace travi {

@@ -56,6 +56,20 @@ class JsonOut {
   // result compiles into straight stores: a stream writes some 300 numbers
   // and their keys for every model.
   JsonOut& begin_object() { return open('{'); }
+  // An object whose writer knows it will hold a container (and so at least
+  // one member): laid out one member a line from the start, as it would be
+  // once that container opened, without laying its first members out again.
+  JsonOut& begin_object_of_containers() {
+    if (!for_reader_) return open('{');
+    separate();
+    if (one_line_) break_lines();
+    put('{');
+    ++depth_;
+    one_line_ = false;
+    new_line(depth_);
+    first_ = true;
+    return *this;
+  }
   JsonOut& end_object() { return close('}'); }
   JsonOut& begin_array() { return open('['); }
   JsonOut& end_array() { return close(']'); }
@@ -110,6 +124,18 @@ class JsonOut {
     end_ += static_cast<std::size_t>(at - start);
     return close(']');
   }
+  // A one-line array of plain values whose text, brackets and all, was
+  // made with this layout's separator (", " for a reader, else ","): one
+  // that comes back often, kept by its writer.
+  JsonOut& array_text(std::string_view text) {
+    separate();
+    if (for_reader_ && one_line_) break_lines();
+    put(text);
+    one_line_ = false;  // the container around holds this one
+    first_ = false;
+    return *this;
+  }
+  bool for_reader() const { return for_reader_; }
   // UTF-8 text, escaped where JSON requires it.
   JsonOut& text(std::string_view value);
 

@@ -51,15 +51,39 @@ class PatternWriter {
 
   // Lists of span numbers alone (the usual patterns, some 40,000 entries
   // for a beam of 16 spans) go to the writer in one piece, read off the
-  // pattern's words.
+  // pattern's words. The same few patterns come back at section after
+  // section: with up to 64 shares, the text of each is kept by its word.
   void write_list(JsonOut& json, engine::Pattern loaded, const Case& c) const {
     if (c.nodes) return write_with_nodes(json, loaded, c.load_case);
-    int* end = spans_.data();
     const std::span<const std::uint64_t> words = loaded.words();
+    if (words.size() == 1) {
+      const std::uint64_t word = words[0] & c.shares[0];
+      KeptText& kept = kept_[(word * 0x9e3779b97f4a7c15u) >> (64 - KEPT_BITS)];
+      if (kept.text.empty() || kept.word != word) {
+        kept.word = word;
+        kept.text = list_text(json, {&word, 1});
+      }
+      json.array_text(kept.text);
+      return;
+    }
+    int* end = spans_.data();
     for (std::size_t w = 0; w < words.size(); ++w)
       for (std::uint64_t bits = words[w] & c.shares[w]; bits != 0; bits &= bits - 1)
         *end++ = env_.shares[64 * w + static_cast<std::size_t>(std::countr_zero(bits))].span + 1;
     json.integers({spans_.data(), end});
+  }
+
+  // "[1, 3, 5]" for the writer's layout.
+  std::string list_text(const JsonOut& json, std::span<const std::uint64_t> words) const {
+    std::string text = "[";
+    char number[NUMBER_ROOM];
+    for (std::size_t w = 0; w < words.size(); ++w)
+      for (std::uint64_t bits = words[w]; bits != 0; bits &= bits - 1) {
+        if (text.size() > 1) text += json.for_reader() ? ", " : ",";
+        const int span = env_.shares[64 * w + static_cast<std::size_t>(std::countr_zero(bits))].span + 1;
+        text.append(number, write_integer(number, span));
+      }
+    return text += ']';
   }
 
   void write_with_nodes(JsonOut& json, engine::Pattern loaded, int load_case) const {
@@ -79,6 +103,12 @@ class PatternWriter {
   const engine::Envelopes& env_;
   std::vector<Case> cases_;
   mutable std::vector<int> spans_;  // room for the longest list
+  struct KeptText {
+    std::uint64_t word = 0;
+    std::string text;  // empty: none kept yet
+  };
+  static constexpr int KEPT_BITS = 8;
+  mutable std::vector<KeptText> kept_ = std::vector<KeptText>(1u << KEPT_BITS);
   mutable std::vector<std::string> node_names_;  // "nK" of each node share, made when first needed
 };
 
@@ -89,7 +119,10 @@ struct Writer {
 
   template <std::size_t N>
   void bounds(const char (&name)[N], const engine::Bounds& b) const {
-    json.key(name).begin_object().field("max", b.max.value).field("min", b.min.value);
+    json.key(name);
+    if (patterns.any()) json.begin_object_of_containers();
+    else json.begin_object();
+    json.field("max", b.max.value).field("min", b.min.value);
     if (patterns.any()) {
       patterns.write(json, "max_pattern", envelope.pattern(b.max));
       patterns.write(json, "min_pattern", envelope.pattern(b.min));
@@ -106,7 +139,10 @@ struct Writer {
 
   template <std::size_t N>
   void extreme(const char (&name)[N], const engine::EnvelopeExtreme& e) const {
-    json.key(name).begin_object().field("x", e.x).field("value", e.bound.value);
+    json.key(name);
+    if (patterns.any()) json.begin_object_of_containers();
+    else json.begin_object();
+    json.field("x", e.x).field("value", e.bound.value);
     if (patterns.any()) patterns.write(json, "pattern", envelope.pattern(e.bound));
     json.end_object();
   }
@@ -114,14 +150,14 @@ struct Writer {
   void all() const {
     json.key("at").begin_array();
     for (const engine::EnvelopeSection& s : envelope.at) {
-      json.begin_object().field("x", s.x);
+      json.begin_object_of_containers().field("x", s.x);
       section(s);
       json.end_object();
     }
     json.end_array();
     json.key("reactions").begin_array();
     for (const engine::EnvelopeReaction& r : envelope.reactions) {
-      json.begin_object().field_integer("node", r.node + 1);
+      json.begin_object_of_containers().field_integer("node", r.node + 1);
       bounds("force", r.force);
       bounds("moment", r.moment);
       json.end_object();
@@ -130,7 +166,7 @@ struct Writer {
     json.key("spans").begin_array();
     for (std::size_t e = 0; e < envelope.spans.size(); ++e) {
       const engine::EnvelopeSpan& s = envelope.spans[e];
-      json.begin_object().field_integer("span", static_cast<long>(e) + 1);
+      json.begin_object_of_containers().field_integer("span", static_cast<long>(e) + 1);
       extreme("M_max", s.M_max), extreme("M_min", s.M_min);
       extreme("V_max", s.V_max), extreme("V_min", s.V_min);
       extreme("w_max", s.w_max), extreme("w_min", s.w_min);
@@ -141,7 +177,7 @@ struct Writer {
     json.key("points").begin_array();
     for (std::size_t e = 0; e < envelope.spans.size(); ++e)
       for (const engine::EnvelopeSection& s : envelope.spans[e].points) {
-        json.begin_object().field_integer("span", static_cast<long>(e) + 1).field("x", s.x);
+        json.begin_object_of_containers().field_integer("span", static_cast<long>(e) + 1).field("x", s.x);
         section(s);
         json.end_object();
       }
@@ -155,7 +191,7 @@ void write_combinations(JsonOut& json, const engine::Model& model, const engine:
   json.key("combinations").begin_array();
   for (std::size_t c = 0; c < envelopes.combinations.size(); ++c) {
     const PatternWriter patterns(model, envelopes, model.combinations[c]);
-    json.begin_object().field_text("name", model.combinations[c].name);
+    json.begin_object_of_containers().field_text("name", model.combinations[c].name);
     Writer{json, envelopes.combinations[c], patterns}.all();
     json.end_object();
   }

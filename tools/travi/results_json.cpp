@@ -52,7 +52,7 @@ void write_spans(JsonOut& json, const engine::Model& model, const engine::Result
   json.key("spans").begin_array();
   for (std::size_t i = 0; i < results.spans.size(); ++i) {
     const engine::SpanResult& span = results.spans[i];
-    json.begin_object()
+    json.begin_object_of_containers()
         .field_integer("span", static_cast<long>(i) + 1)
         .field("M_left", span.M_left)
         .field("M_right", span.M_right)
@@ -106,7 +106,7 @@ void write_results(JsonOut& json, const engine::Model& model, const engine::Resu
 void write_cases(JsonOut& json, const engine::Model& model, const CaseResults& cases) {
   json.key("cases").begin_array();
   for (std::size_t c = 0; c < cases.cases.size(); ++c) {
-    json.begin_object().field_text("name", model.cases[c].name);
+    json.begin_object_of_containers().field_text("name", model.cases[c].name);
     if (model.cases[c].patterned) json.field_text("pattern", "span");
     write_results(json, model, cases.cases[c]);
     json.end_object();
@@ -136,7 +136,7 @@ void append_results_json(std::string& out, const engine::Model& model, const eng
     out.reserve(out.size() + (layout == JsonLayout::for_reader ? compact * 3 / 2 : compact));
   }
   JsonOut json(out, layout, std::move(sink));
-  json.begin_object().field_text("title", model.title);
+  json.begin_object_of_containers().field_text("title", model.title);
   write_results(json, model, results);
   if (cases) {
     write_cases(json, model, *cases);
