@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "engine/cubic_element.h"
 #include "engine/engine.h"
 #include "engine/span_element.h"
 #include "engine/wide.h"
@@ -20,9 +21,12 @@ namespace engine {
 
 template <class T>
 struct ElementOf {
-  T to_coefficients[4][4];  // end displacements -> homogeneous coefficients
-  T K[4][4];                // end displacements -> end forces
+  // The homogeneous coefficients are to_coefficients (d - load_ends) +
+  // load_coefficients for end displacements d.
+  T to_coefficients[4][4];
   T load_ends[4];           // end displacements of the loads' part
+  T load_coefficients[4];   // 0 but in the cubic element
+  T K[4][4];                // end displacements -> end forces
   T fixed[4];               // end forces with the ends held
 };
 
@@ -103,6 +107,10 @@ template <class T>
 template <class T>
 [[gnu::always_inline]] inline void build_element(const SpanSolution& s, const SpanTerm* terms, ElementOf<T>& e) {
   using namespace element_parts;
+  if (s.foundation == 0) {
+    std::fill(e.load_ends, e.load_ends + 4, T(0));
+    return build_cubic_element(s, terms, e.K, e.to_coefficients, e.fixed, e.load_coefficients);
+  }
   Matrix4<T> H, G;
   Ends<T> left[4], right[4];
   basis_ends_in<T>(s, left, right);
@@ -137,7 +145,7 @@ template <class T>
   for (int r = 0; r < 4; ++r) {
     T sum = load_forces[r];
     for (int j = 0; j < 4; ++j) sum -= e.K[r][j] * e.load_ends[j];
-    e.fixed[r] = sum;
+    e.fixed[r] = sum, e.load_coefficients[r] = 0;
   }
 }
 

@@ -205,7 +205,7 @@ int solve_in(const Model& model, const NodeActions& actions, Solution& out) {
   for (int e = 0; e < n; ++e) {
     const T d[4] = {sys.rhs[e][0], sys.rhs[e][1], sys.rhs[e + 1][0], sys.rhs[e + 1][1]};
     for (int r = 0; r < 4; ++r) {
-      T c = 0;
+      T c = elements[e].load_coefficients[r];
       for (int j = 0; j < 4; ++j) c += elements[e].to_coefficients[r][j] * (d[j] - elements[e].load_ends[j]);
       out.spans[e].c[r] = static_cast<double>(c);
     }

@@ -143,8 +143,12 @@ TEST(Commands, CombinationsEnvelopesAndInfluenceLines) {
   ASSERT_TRUE(has(envelope, support));
   EXPECT_NEAR(std::strtod(envelope.c_str() + envelope.find(support) + support.size(), nullptr), -45, 1e-9);
   EXPECT_TRUE(has(envelope, "\"pattern\": [1, 2]\n"));
-  EXPECT_TRUE(has(envelope, "\"M_max\": {" + line + "\"x\": 2.625," + line + "\"value\": 34.453125," + line +
-                                "\"pattern\": [1]\n"));
+  const std::string span = "\"M_max\": {" + line + "\"x\": 2.625," + line + "\"value\": ";
+  const std::size_t at = envelope.find(span);
+  ASSERT_NE(at, std::string::npos);
+  char* end = nullptr;
+  EXPECT_NEAR(std::strtod(envelope.c_str() + at + span.size(), &end), 34.453125, 1e-9);
+  EXPECT_EQ(std::string(end).rfind("," + line + "\"pattern\": [1]\n", 0), 0u);
   run = travi({"solve", "--csv", two});
   ASSERT_EQ(run.status, EXIT_DONE) << run.err;
   EXPECT_EQ(run.out.rfind("combination,span,x,M_max,M_min,V_max,V_min,w_max,w_min,theta_max,theta_min\nQ,1,0,", 0), 0u)
