@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "engine/model_error.h"
 #include "tools/travi/number_locator.h"
+#include "tools/travi/quick_model_reader.h"
 
 namespace travi {
 
@@ -426,9 +427,16 @@ void read_document(const element& root, engine::Model& model) {
   throw engine::ModelError("", std::string("not a JSON document: ") + simdjson::error_message(error));
 }
 
+// A byte order mark, as some editors write one, is no part of the text.
+std::string_view without_byte_order_mark(std::string_view json) {
+  if (json.starts_with("\xEF\xBB\xBF")) json.remove_prefix(3);
+  return json;
+}
+
 }  // namespace
 
 struct ModelReader::Parser {
+  QuickModelReader quick;
   simdjson::dom::parser parser;
 };
 
@@ -436,17 +444,26 @@ ModelReader::ModelReader() : parser_(std::make_unique<Parser>()) {}
 ModelReader::~ModelReader() = default;
 
 void ModelReader::read_padded(std::string_view json, engine::Model& model) {
-  // A byte order mark, as some editors write one, is no part of the text.
-  if (json.starts_with("\xEF\xBB\xBF")) json.remove_prefix(3);
-  element root;
-  const auto error = parser_->parser.parse(json.data(), json.size(), false).get(root);
-  if (error) refuse_unparsed(error, json);
-  read_document(root, model);
+  if (parser_->quick.read_padded(without_byte_order_mark(json), model)) return;
+  read_checked_padded(json, model);
 }
 
 void ModelReader::read(std::string_view json, engine::Model& model) {
   const simdjson::padded_string padded(json);
   read_padded(padded, model);
+}
+
+void ModelReader::read_checked(std::string_view json, engine::Model& model) {
+  const simdjson::padded_string padded(json);
+  read_checked_padded(padded, model);
+}
+
+void ModelReader::read_checked_padded(std::string_view json, engine::Model& model) {
+  json = without_byte_order_mark(json);
+  element root;
+  const auto error = parser_->parser.parse(json.data(), json.size(), false).get(root);
+  if (error) refuse_unparsed(error, json);
+  read_document(root, model);
 }
 
 }  // namespace travi

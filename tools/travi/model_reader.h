@@ -25,13 +25,20 @@ class ModelReader {
   ModelReader(const ModelReader&) = delete;
   ModelReader& operator=(const ModelReader&) = delete;
 
-  // Reads `json` into `model`, reusing the model's lists.
+  // Reads `json` into `model`, reusing the model's lists: by the quick
+  // path (quick_model_reader.h) where it can, otherwise by the checked
+  // reader, which gives every refusal.
   void read(std::string_view json, engine::Model& model);
   // The same for a document followed by JSON_PADDING readable bytes,
   // without copying it.
   void read_padded(std::string_view json, engine::Model& model);
+  // The checked reader alone, which reads every model and names every
+  // fault. The quick path is held to it.
+  void read_checked(std::string_view json, engine::Model& model);
 
  private:
+  void read_checked_padded(std::string_view json, engine::Model& model);
+
   struct Parser;
   std::unique_ptr<Parser> parser_;
 };
