@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // The shortest round-trip significand and exponent come from libfmt's
 // Dragonbox, compiled in from the headers (the library's own formatting is
 // slower than std::to_chars here; its digit search is twice as fast). The
@@ -75,31 +79,56 @@ int digit_count(std::uint64_t value) {
 // A double's shortest significand has at most this many digits.
 constexpr int MOST_DIGITS = 17;
 
-// The digits of a significand laid out in a scratch buffer, followed there
-// by '0's, so that the layouts below copy them in moves of fixed size
-// (reading and writing past the digits; the text's end is put right after).
+#if defined(__SSE2__)
+// The digits of two parts below 10^4, each in four 16-bit lanes: the part
+// (times 4) in every lane of its four, quotients by 1000, 100, 10 and 1 as
+// two high products (by reciprocals, then by a power of two for the shift
+// each lane needs; exact below 10^4, checked on every part), less ten
+// times the quotient of the lane before.
+inline __m128i digits_of_parts(std::uint32_t first, std::uint32_t second) {
+  const __m128i both = _mm_cvtsi32_si128(static_cast<int>(first << 2 | second << 18));
+  const __m128i pairs = _mm_unpacklo_epi16(both, both);
+  const __m128i lanes = _mm_unpacklo_epi32(pairs, pairs);
+  const __m128i reciprocals = _mm_setr_epi16(8389, 5243, 13108, -32768, 8389, 5243, 13108, -32768);
+  const __m128i shifts = _mm_setr_epi16(128, 2048, 8192, -32768, 128, 2048, 8192, -32768);
+  const __m128i quotients = _mm_mulhi_epu16(_mm_mulhi_epu16(lanes, reciprocals), shifts);
+  return _mm_sub_epi16(quotients, _mm_slli_epi64(_mm_mullo_epi16(quotients, _mm_set1_epi16(10)), 16));
+}
+#endif
+
+// The sixteen digits of `value` (below 10^16, leading zeros and all) at
+// `at`, the first digit first.
+inline void put_sixteen_digits(char* at, std::uint64_t value) {
+  const auto high = static_cast<std::uint32_t>(value / 100000000);
+  const auto low = static_cast<std::uint32_t>(value % 100000000);
+#if defined(__SSE2__)
+  const __m128i digits = _mm_packus_epi16(digits_of_parts(high / 10000, high % 10000),
+                                          digits_of_parts(low / 10000, low % 10000));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_add_epi8(digits, _mm_set1_epi8('0')));
+#else
+  put_eight_digits(at, high);
+  put_eight_digits(at + 8, low);
+#endif
+}
+
+// The `count` digits of a significand laid out in a scratch buffer as
+// seventeen, followed there by '0's: the significand times 10^(17 -
+// count), so the same few steps whatever its length, and the layouts below
+// copy them in moves of fixed size (reading and writing past the digits;
+// the text's end is put right after).
 class Digits {
  public:
   Digits(std::uint64_t value, int count) {
-    char* end = scratch_ + 24;
-    std::memset(end, '0', 16);
-    if (count > 8) {
-      std::uint64_t high = value / 100000000;
-      if (count > 16) {
-        end[-17] = static_cast<char>('0' + high / 100000000);
-        high %= 100000000;
-      }
-      put_eight_digits(end - 16, static_cast<std::uint32_t>(high));
-      value %= 100000000;
-    }
-    put_eight_digits(end - 8, static_cast<std::uint32_t>(value));
-    first_ = end - count;
+    std::memset(scratch_ + 16, '0', 16);
+    const std::uint64_t scaled = value * POWERS_OF_TEN[static_cast<std::size_t>(MOST_DIGITS - count)];
+    const std::uint64_t lead = scaled / POWERS_OF_TEN[16];
+    scratch_[0] = static_cast<char>('0' + lead);
+    put_sixteen_digits(scratch_ + 1, scaled - lead * POWERS_OF_TEN[16]);
   }
-  const char* first() const { return first_; }
+  const char* first() const { return scratch_; }
 
  private:
-  char scratch_[40];  // the digits end at 24; 16 '0's after them
-  const char* first_;
+  char scratch_[40];  // 17 digits, then '0's up to 32
 };
 
 // "e+05", "e-308": the exponent of at least two digits.
@@ -155,7 +184,8 @@ char* write_shortest(char* at, double value, std::chars_format format) {
   return shortest(at, value, format == std::chars_format::general);
 }
 
-char* write_number(char* at, double value) {
+// Dragonbox inlined: a call of its own saved and restored registers at every number.
+[[gnu::flatten]] char* write_number(char* at, double value) {
   const bool below = std::abs(value) < WHOLE_LIMIT;
   if (below) {
     // Whole numbers (the zeros of held freedoms, node abscissae, loads) are

@@ -48,7 +48,17 @@ class JsonOut {
       : out_(out), end_(out.size()), for_reader_(layout == JsonLayout::for_reader), sink_(std::move(sink)) {
     out_.resize(end_ + ROOM);
   }
-  ~JsonOut() { out_.resize(end_); }
+  // Into `buffer`, of which the first `end` bytes are text and the rest
+  // room, kept as it is (not zero-filled again and again, as a string
+  // resized for every result is): `end` follows the text.
+  JsonOut(std::string& buffer, std::size_t& end)
+      : out_(buffer), end_(end), for_reader_(false), kept_end_(&end) {
+    if (out_.size() < end_ + ROOM) out_.resize(end_ + ROOM);
+  }
+  ~JsonOut() {
+    if (kept_end_) *kept_end_ = end_;
+    else out_.resize(end_);
+  }
   JsonOut(const JsonOut&) = delete;
   JsonOut& operator=(const JsonOut&) = delete;
 
@@ -216,7 +226,7 @@ class JsonOut {
     put(bracket);
     if (for_reader_ && depth_ == 0) put('\n');
     first_ = false;
-    if (end_ >= SINK_BLOCK && sink_) [[unlikely]] spill();
+    if (sinks_ && end_ >= SINK_BLOCK) [[unlikely]] spill();
     return *this;
   }
   // The layout for a reader: the innermost open container is the only one
@@ -258,6 +268,8 @@ class JsonOut {
   std::size_t kept_separators_[KEPT_SEPARATORS];
   std::vector<std::size_t> found_separators_;  // kept for their room
   const JsonSink sink_;
+  const bool sinks_ = static_cast<bool>(sink_);
+  std::size_t* const kept_end_ = nullptr;
 };
 
 // `value` appended to `out` as its shortest round-trip text; throws

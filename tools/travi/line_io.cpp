@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -66,19 +67,20 @@ bool LineReader::next(std::string_view& line) {
 }
 
 void LineWriter::end_line() {
-  block_ += '\n';
-  if (block_.size() >= WRITE_BLOCK) flush();
+  if (end_ == block_.size()) block_.resize(std::max(2 * block_.size(), WRITE_BLOCK));
+  block_[end_++] = '\n';
+  if (end_ >= WRITE_BLOCK) flush();
 }
 
 void LineWriter::flush() {
   std::size_t done = 0;
-  while (done < block_.size()) {
-    const ssize_t put = ::write(fd_, block_.data() + done, block_.size() - done);
+  while (done < end_) {
+    const ssize_t put = ::write(fd_, block_.data() + done, end_ - done);
     if (put < 0 && errno == EINTR) continue;
     if (put < 0) io_failure("writing", name_);
     done += static_cast<std::size_t>(put);
   }
-  block_.clear();
+  end_ = 0;
 }
 
 }  // namespace travi

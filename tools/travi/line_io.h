@@ -38,10 +38,13 @@ class LineReader {
 class LineWriter {
  public:
   LineWriter(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
-  // The lines so far; the one being built is closed by `end_line`.
+  // The lines so far are the first size() bytes of the block; the one being
+  // built is closed by `end_line`. The rest of the block is room, kept from
+  // line to line: a writer takes it as JsonOut(block(), end()).
   std::string& block() { return block_; }
-  std::size_t size() const { return block_.size(); }
-  void truncate(std::size_t size) { block_.resize(size); }
+  std::size_t& end() { return end_; }
+  std::size_t size() const { return end_; }
+  void truncate(std::size_t size) { end_ = size; }
   void end_line();
   // Throws std::runtime_error naming the file when writing fails.
   void flush();
@@ -50,6 +53,7 @@ class LineWriter {
   int fd_;
   std::string name_;
   std::string block_;
+  std::size_t end_ = 0;
 };
 
 }  // namespace travi

@@ -136,6 +136,11 @@ void append_results_json(std::string& out, const engine::Model& model, const eng
     out.reserve(out.size() + (layout == JsonLayout::for_reader ? compact * 3 / 2 : compact));
   }
   JsonOut json(out, layout, std::move(sink));
+  write_results_json(json, model, results, cases);
+}
+
+void write_results_json(JsonOut& json, const engine::Model& model, const engine::Results& results,
+                        const CaseResults* cases) {
   json.begin_object_of_containers().field_text("title", model.title);
   write_results(json, model, results);
   if (cases) {
@@ -145,11 +150,16 @@ void append_results_json(std::string& out, const engine::Model& model, const eng
   json.end_object();
 }
 
-void append_solved_json(std::string& out, const engine::Model& model, JsonLayout layout) {
+void write_solved_json(JsonOut& json, const engine::Model& model) {
   const engine::Results results = engine::solve(model);
-  if (model.cases.empty() && model.combinations.empty()) return append_results_json(out, model, results, nullptr, layout);
+  if (model.cases.empty() && model.combinations.empty()) return write_results_json(json, model, results, nullptr);
   const CaseResults cases = solve_cases(model);
-  append_results_json(out, model, results, &cases, layout);
+  write_results_json(json, model, results, &cases);
+}
+
+void append_solved_json(std::string& out, const engine::Model& model, JsonLayout layout) {
+  JsonOut json(out, layout);
+  write_solved_json(json, model);
 }
 
 }  // namespace travi

@@ -31,7 +31,12 @@ void append_results_json(std::string& out, const engine::Model& model, const eng
                          const CaseResults* cases = nullptr, JsonLayout layout = JsonLayout::compact,
                          JsonSink sink = {});
 
-// engine::solve, then append_results_json with the cases of a model that has them.
+// The same through a writer already made.
+void write_results_json(JsonOut& json, const engine::Model& model, const engine::Results& results,
+                        const CaseResults* cases);
+
+// engine::solve, then the results with the cases of a model that has them.
+void write_solved_json(JsonOut& json, const engine::Model& model);
 void append_solved_json(std::string& out, const engine::Model& model, JsonLayout layout = JsonLayout::compact);
 
 }  // namespace travi

@@ -10,8 +10,8 @@
 namespace travi {
 namespace {
 
-void write_error(std::string& out, long line, const char* message) {
-  JsonOut(out).begin_object().field_integer("line", line).field_text("error", message).end_object();
+void write_error(LineWriter& out, long line, const char* message) {
+  JsonOut(out.block(), out.end()).begin_object().field_integer("line", line).field_text("error", message).end_object();
 }
 
 }  // namespace
@@ -28,10 +28,11 @@ StreamCounts solve_stream(LineReader& in, LineWriter& out) {
       if (line.find_first_not_of(" \t") == std::string_view::npos)
         throw std::invalid_argument("an empty line, where a model was expected");
       reader.read_padded(line, model);
-      append_solved_json(out.block(), model);
+      JsonOut json(out.block(), out.end());
+      write_solved_json(json, model);
     } catch (const std::exception& failure) {
       out.truncate(mark);
-      write_error(out.block(), counts.lines, failure.what());
+      write_error(out, counts.lines, failure.what());
       ++counts.failed;
     }
     out.end_line();
