@@ -13,7 +13,7 @@ std::string influence_json(const engine::Model& model, const std::string& quanti
     if (target.quantity == engine::Quantity::reaction) json.field_integer("node", target.node + 1);
     else json.field("at", target.x);
     json.key("points").begin_array();
-    for (const engine::InfluencePoint& p : line) json.begin_object().field("x", p.x).field("value", p.value).end_object();
+    for (const engine::InfluencePoint& p : line) json.object("x", p.x, "value", p.value);
     json.end_array().end_object();
   }
   return text;

@@ -134,6 +134,27 @@ class JsonOut {
     end_ += static_cast<std::size_t>(at - start);
     return close(']');
   }
+  // An object of two numbers, {"x": 1.5, "value": 2} (on one line for a
+  // reader), in one step: a span's extremes and the points of a line.
+  template <std::size_t A, std::size_t B>
+  JsonOut& object(const char (&a)[A], double x, const char (&b)[B], double y) {
+    if (!std::isfinite(x) || !std::isfinite(y)) [[unlikely]] not_finite();
+    separate();
+    if (for_reader_ && one_line_) break_lines();
+    char* const at = room(A + B + 10 + 2 * NUMBER_ROOM);
+    char* end = at;
+    *end++ = '{';
+    end = write_number(key_at(end, a, A - 1), x);
+    *end++ = ',';
+    if (for_reader_) *end++ = ' ';
+    end = write_number(key_at(end, b, B - 1), y);
+    *end++ = '}';
+    if (for_reader_ && depth_ == 0) *end++ = '\n';
+    end_ += static_cast<std::size_t>(end - at);
+    one_line_ = false;  // the container around holds this one
+    first_ = false;
+    return *this;
+  }
   // A one-line array of plain values whose text, brackets and all, was
   // made with this layout's separator (", " for a reader, else ","): one
   // that comes back often, kept by its writer.
@@ -149,13 +170,21 @@ class JsonOut {
   // UTF-8 text, escaped where JSON requires it.
   JsonOut& text(std::string_view value);
 
+  // A member written in one step: one separator, one check for room.
   template <std::size_t N>
   JsonOut& field(const char (&name)[N], double value) {
-    return key(name).number(value);
+    if (!std::isfinite(value)) [[unlikely]] not_finite();
+    separate();
+    char* const at = room(N + 3 + NUMBER_ROOM);
+    end_ += static_cast<std::size_t>(write_number(key_at(at, name, N - 1), value) - at);
+    return *this;
   }
   template <std::size_t N>
   JsonOut& field_integer(const char (&name)[N], long value) {
-    return key(name).integer(value);
+    separate();
+    char* const at = room(N + 3 + NUMBER_ROOM);
+    end_ += static_cast<std::size_t>(put_integer(key_at(at, name, N - 1), value) - at);
+    return *this;
   }
   template <std::size_t N>
   JsonOut& field_text(const char (&name)[N], std::string_view value) {
@@ -168,14 +197,18 @@ class JsonOut {
 
   [[gnu::always_inline]] void put_key(const char* name, std::size_t size) {
     separate();
-    char* at = room(size + 4);
+    char* const at = room(size + 4);
+    end_ += static_cast<std::size_t>(key_at(at, name, size) - at);
+    after_key_ = true;
+  }
+  // "name": at `at` (a blank after the colon for a reader); returns its end.
+  [[gnu::always_inline]] char* key_at(char* at, const char* name, std::size_t size) const {
     at[0] = '"';
     std::memcpy(at + 1, name, size);
     at[size + 1] = '"';
     at[size + 2] = ':';
     at[size + 3] = ' ';
-    end_ += size + 3 + for_reader_;
-    after_key_ = true;
+    return at + size + 3 + for_reader_;
   }
   [[noreturn]] static void not_finite();
   static char* put_integer(char* at, long value) {

@@ -35,7 +35,7 @@ void write_reactions(JsonOut& json, const engine::Results& results) {
 
 template <std::size_t N>
 void write_extreme(JsonOut& json, const char (&name)[N], const engine::Extreme& extreme) {
-  json.key(name).begin_object().field("x", extreme.x).field("value", extreme.value).end_object();
+  json.key(name).object("x", extreme.x, "value", extreme.value);
 }
 
 void write_points(JsonOut& json, const std::vector<engine::Section>& points, bool on_foundation) {
