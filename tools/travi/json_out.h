@@ -134,20 +134,16 @@ class JsonOut {
     end_ += static_cast<std::size_t>(at - start);
     return close(']');
   }
-  // An object of two numbers, {"x": 1.5, "value": 2} (on one line for a
-  // reader), in one step: a span's extremes and the points of a line.
-  template <std::size_t A, std::size_t B>
-  JsonOut& object(const char (&a)[A], double x, const char (&b)[B], double y) {
-    if (!std::isfinite(x) || !std::isfinite(y)) [[unlikely]] not_finite();
+  // An object of plain numbers on one line, {"x": 1.5, "M": -2} (no
+  // blanks when compact), in one step: its names and values in turn, each
+  // value a double or, for a whole number such as a node's, a long. The
+  // points of the results and their extremes, some 300 in a stream's line.
+  template <class... Members>
+  JsonOut& object(const Members&... members) {
     separate();
     if (for_reader_ && one_line_) break_lines();
-    char* const at = room(A + B + 10 + 2 * NUMBER_ROOM);
-    char* end = at;
-    *end++ = '{';
-    end = write_number(key_at(end, a, A - 1), x);
-    *end++ = ',';
-    if (for_reader_) *end++ = ' ';
-    end = write_number(key_at(end, b, B - 1), y);
+    char* const at = room(members_room(members...));
+    char* end = put_members(at, "{", members...);
     *end++ = '}';
     if (for_reader_ && depth_ == 0) *end++ = '\n';
     end_ += static_cast<std::size_t>(end - at);
@@ -211,6 +207,31 @@ class JsonOut {
     return at + size + 3 + for_reader_;
   }
   [[noreturn]] static void not_finite();
+  // The steps of object(): room for every member, and the members after
+  // their separators ("{" before the first).
+  static constexpr std::size_t members_room() { return 3; }
+  template <std::size_t N, class Value, class... Rest>
+  static constexpr std::size_t members_room(const char (&)[N], const Value&, const Rest&... rest) {
+    return N + 5 + NUMBER_ROOM + members_room(rest...);
+  }
+  char* put_members(char* at, const char*) const { return at; }
+  template <std::size_t N, class... Rest>
+  char* put_members(char* at, const char* separator, const char (&name)[N], double value, const Rest&... rest) const {
+    if (!std::isfinite(value)) [[unlikely]] not_finite();
+    at = write_number(key_at(put_separator(at, separator), name, N - 1), value);
+    return put_members(at, ",", rest...);
+  }
+  template <std::size_t N, class... Rest>
+  char* put_members(char* at, const char* separator, const char (&name)[N], long value, const Rest&... rest) const {
+    at = put_integer(key_at(put_separator(at, separator), name, N - 1), value);
+    return put_members(at, ",", rest...);
+  }
+  // "{" before the first member; "," and for a reader a blank before others.
+  char* put_separator(char* at, const char* separator) const {
+    *at++ = *separator;
+    if (*separator == ',' && for_reader_) *at++ = ' ';
+    return at;
+  }
   static char* put_integer(char* at, long value) {
     if (value >= 0 && value < 10) {  // span and node numbers in one or two stores
       at[0] = static_cast<char>('0' + value);

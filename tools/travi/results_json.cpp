@@ -10,12 +10,7 @@ void write_nodes(JsonOut& json, const engine::Model& model, const engine::Result
   json.key("nodes").begin_array();
   double x = 0;
   for (std::size_t k = 0; k < results.node_w.size(); ++k) {
-    json.begin_object()
-        .field_integer("node", static_cast<long>(k) + 1)
-        .field("x", x)
-        .field("w", results.node_w[k])
-        .field("theta", results.node_theta[k])
-        .end_object();
+    json.object("node", static_cast<long>(k) + 1, "x", x, "w", results.node_w[k], "theta", results.node_theta[k]);
     if (k < model.spans.size()) x += model.spans[k].length;
   }
   json.end_array();
@@ -24,11 +19,7 @@ void write_nodes(JsonOut& json, const engine::Model& model, const engine::Result
 void write_reactions(JsonOut& json, const engine::Results& results) {
   json.key("reactions").begin_array();
   for (const engine::Reaction& r : results.reactions) {
-    json.begin_object()
-        .field_integer("node", r.node + 1)
-        .field("force", r.force)
-        .field("moment", r.moment)
-        .end_object();
+    json.object("node", static_cast<long>(r.node) + 1, "force", r.force, "moment", r.moment);
   }
   json.end_array();
 }
@@ -41,9 +32,8 @@ void write_extreme(JsonOut& json, const char (&name)[N], const engine::Extreme& 
 void write_points(JsonOut& json, const std::vector<engine::Section>& points, bool on_foundation) {
   json.key("points").begin_array();
   for (const engine::Section& p : points) {
-    json.begin_object().field("x", p.x).field("M", p.M).field("V", p.V).field("w", p.w).field("theta", p.theta);
-    if (on_foundation) json.field("soil", p.soil);
-    json.end_object();
+    if (on_foundation) json.object("x", p.x, "M", p.M, "V", p.V, "w", p.w, "theta", p.theta, "soil", p.soil);
+    else json.object("x", p.x, "M", p.M, "V", p.V, "w", p.w, "theta", p.theta);
   }
   json.end_array();
 }
@@ -72,27 +62,15 @@ void write_spans(JsonOut& json, const engine::Model& model, const engine::Result
 void write_at(JsonOut& json, const engine::Results& results) {
   json.key("at").begin_array();
   for (const engine::AtSection& a : results.at) {
-    json.begin_object()
-        .field("x", a.x)
-        .field("M", a.M)
-        .field("V_left", a.V_left)
-        .field("V_right", a.V_right)
-        .field("w", a.w)
-        .field("theta", a.theta)
-        .end_object();
+    json.object("x", a.x, "M", a.M, "V_left", a.V_left, "V_right", a.V_right, "w", a.w, "theta", a.theta);
   }
   json.end_array();
 }
 
 void write_equilibrium(JsonOut& json, const engine::Equilibrium& e) {
   json.key("equilibrium")
-      .begin_object()
-      .field("applied", e.applied)
-      .field("reactions", e.reactions)
-      .field("foundation", e.foundation)
-      .field("residual", e.residual)
-      .field("moment_residual", e.moment_residual)
-      .end_object();
+      .object("applied", e.applied, "reactions", e.reactions, "foundation", e.foundation, "residual", e.residual,
+              "moment_residual", e.moment_residual);
 }
 
 void write_results(JsonOut& json, const engine::Model& model, const engine::Results& results) {
