@@ -182,15 +182,18 @@ void BM_Write(benchmark::State& state) {
   const auto all = models();
   std::vector<engine::Results> results;
   for (const auto& m : all) results.push_back(engine::solve(m));
+  // Into a buffer that keeps its room, as the stream's output block does.
   std::string out;
+  std::size_t end = 0;
   std::size_t i = 0;
   for (auto _ : state) {
-    out.clear();
-    travi::append_results_json(out, all[i % all.size()], results[i % all.size()]);
+    end = 0;
+    travi::JsonOut json(out, end);
+    travi::write_results_json(json, all[i % all.size()], results[i % all.size()], nullptr);
     ++i;
   }
   state.SetItemsProcessed(state.iterations());
-  state.counters["bytes_per_result"] = static_cast<double>(out.size());
+  state.counters["bytes_per_result"] = static_cast<double>(end);
 }
 BENCHMARK(BM_Write);
 
