@@ -4,194 +4,25 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/span_element.h"
-
 namespace engine {
 namespace {
 
-// Longest stretch on a foundation, in units of 1 / beta: over it the
-// solution is close to a polynomial of low degree, with few zeros.
-constexpr double stretch_length = 2.0;
-
-// On a stretch of at most 2 / beta, beta h is at most 1 and the series
-// below is cut at degree 24 (its terms of degree 28 fall below 1e-18), so
-// the cap is never reached. The coefficients are kept in rows of a fixed
-// width, zero past the degree, so that the derivatives are taken in loops of
-// a fixed length the compiler turns into vector instructions.
-constexpr int max_degree = 27;
-constexpr int width = 32;
-
-// 1, 2, 3 ...: the factors of the derivatives' coefficients.
-struct Counting {
-  double v[width];
-  constexpr Counting() : v() {
-    for (int k = 0; k < width; ++k) v[k] = k + 1;
-  }
-};
-constexpr Counting counting;
-
-// 1 / n!, each the one before divided by n, as the series took them one
-// division at a time (a chain of divisions was most of its time).
-struct InverseFactorials {
-  double v[width];
-  constexpr InverseFactorials() : v() {
-    v[0] = 1;
-    for (int n = 1; n < width; ++n) v[n] = v[n - 1] / n;
-  }
-};
-constexpr InverseFactorials inverse_factorials;
-
-// The solution over [xc - h, xc + h] inside one piece (no load point
-// within), as the Taylor polynomial of its closed-form state at the middle
-// xc (fewer powers than about an end for the same precision): with
-// mu = 4 (beta h)^4 and tau = (x - xc) / h from -1 to 1,
-//   w = sum over j < 5 of e_j psi_j(tau),  psi_j = sum over i of (-mu)^i tau^(4i+j) / (4i+j)!,
-// cut where the terms fall below rounding.
-// d[m] holds the coefficients of h^m w^(m) for m = 0 to 5; levels 0 to 4
-// are evaluated, level 5 only as the slope of level 4.
-// The loops over the coefficients are unrolled: they are most of the work
-// of the search, and each keeps its order of operations.
-struct Stretch {
-  double xc, h, EI;
-  int degree;
-  double d[6][width];
-
-  // True when h^m w^(m) cannot vanish on the stretch: its value at the
-  // middle outweighs everything the higher powers can add up to.
-  bool zero_free(int m) const {
-    double rest = 0;
-#pragma GCC unroll 4
-    for (int n = degree - m; n >= 1; --n) rest += std::fabs(d[m][n]);
-    return std::fabs(d[m][0]) > rest;
-  }
-
-  double ends[2][5];  // d[m] at tau = -1 and 1, wanted at every level and round
-
-  // Sets ends[.][m], the polynomial's sums at 1 and -1 (in Horner's order).
-  void take_ends(int m) {
-    double plus = 0, minus = 0;
-#pragma GCC unroll 4
-    for (int k = degree - m; k >= 0; --k) plus += d[m][k], minus = d[m][k] - minus;
-    ends[0][m] = minus, ends[1][m] = plus;
-  }
-
-  double at(int m, double tau) const {
-    if (tau == -1 || tau == 1) return ends[tau > 0][m];
-    double v = 0;
-#pragma GCC unroll 4
-    for (int n = degree - m; n >= 0; --n) v = v * tau + d[m][n];
-    return v;
-  }
-
-  // Levels 0, 2 and 3 (w, M and V) at once, as at() gives each: the rows
-  // are zero past their degree, and Horner's steps over leading zeros leave
-  // the value +0 that at() starts from.
-  void at_wmv(double tau, double& w, double& m, double& v) const {
-    if (tau == -1 || tau == 1) {
-      w = ends[tau > 0][0], m = ends[tau > 0][2], v = ends[tau > 0][3];
-      return;
-    }
-    double a = 0, b = 0, c = 0;
-#pragma GCC unroll 2
-    for (int n = degree; n >= 0; --n) {
-      a = a * tau + d[0][n];
-      b = b * tau + d[2][n];
-      c = c * tau + d[3][n];
-    }
-    w = a, m = b, v = c;
-  }
-
-  // Levels m and m + 1 at once: two independent chains run side by side.
-  void at2(int m, double tau, double& v, double& slope) const {
-    double a = d[m][degree - m], b = 0;
-#pragma GCC unroll 4
-    for (int n = degree - m - 1; n >= 0; --n) {
-      b = b * tau + d[m + 1][n];
-      a = a * tau + d[m][n];
-    }
-    v = a, slope = b;
-  }
-};
-
-Stretch stretch(const SpanSolution& s, const SpanTerm* terms, double xc, double h) {
-  const SpanValues v = span_values(s, terms, xc, Side::right);
-  const double q = load_intensity(s, terms, xc, Side::right);
-  const double bh = s.beta * h, mu = 4 * bh * bh * bh * bh;
-  const double e[5] = {v.w, v.theta * h, -v.M * h * h / s.EI, -v.V * h * h * h / s.EI, q * h * h * h * h / s.EI};
-  Stretch st;
-  st.xc = xc, st.h = h, st.EI = s.EI, st.degree = 4;
-  std::fill(st.d[0], st.d[0] + width, 0.0);
-  // Rounds of four powers while (-mu)^i / (4i)! still counts. The first
-  // round, the foundation's reaction k w at leading order, is always taken:
-  // on a beam that only a soft foundation holds, w is some 1 / mu times
-  // the bending terms e_2 to e_4, and mu e_0 is of their size however
-  // small mu is.
-  double factor = 1, inverse_factorial = 1;
-  int n = 0;
-  for (int i = 0; 4 * i + 4 <= max_degree; ++i) {
-    if (i > 1 && std::fabs(factor) * inverse_factorial < 1e-18) break;
-    for (int j = 0; j < 4; ++j, ++n) {
-      inverse_factorial = inverse_factorials.v[n];
-      st.d[0][n] += e[j] * factor * inverse_factorial;
-    }
-    st.d[0][n] += e[4] * factor * inverse_factorial / n;  // e_4 psi_4 starts at tau^(4i+4)
-    st.degree = n;
-    factor *= -mu;
-    if (mu == 0) break;
-  }
-  for (int m = 1; m < 6; ++m) {
-    for (int k = 0; k < width - 2; ++k) st.d[m][k] = st.d[m - 1][k + 1] * counting.v[k];
-    st.d[m][width - 2] = st.d[m][width - 1] = 0;
-  }
-  return st;
-}
-
-// Points in (-1, 1) of one stretch, ascending; a cubic-like function has few.
+// Abscissae of one piece or stretch, ascending; a cubic-like function has
+// few. On a foundation each keeps the four levels of the solution there
+// (Stretch below), which the search of the next level reads.
 struct Points {
   double v[12];
+  double levels[12][4];
   int n = 0;
   void add(double x) {
     if (n < 12) v[n++] = x;
   }
+  void add(double x, const double l[4]) {
+    if (n == 12) return;
+    std::copy(l, l + 4, levels[n]);
+    v[n++] = x;
+  }
 };
-
-// g_i = d[i + 1]: g_0 ~ theta, g_1 ~ M, g_2 ~ V, g_3 ~ dV/dx; g_i' = g_(i+1).
-double g(const Stretch& st, int i, double tau) { return st.at(i + 1, tau); }
-
-// Newton's steps kept inside a shrinking bracket [lo, hi] where g_i changes sign.
-double refine(const Stretch& st, int i, double lo, double hi, double g_lo, double g_hi) {
-  double x = lo + (hi - lo) * g_lo / (g_lo - g_hi);  // where the chord crosses
-  if (!(x > lo && x < hi)) x = (lo + hi) / 2;
-  for (int iteration = 0; iteration < 200; ++iteration) {
-    double gx, slope;
-    st.at2(i + 1, x, gx, slope);
-    if (gx == 0) return x;
-    ((gx < 0) == (g_lo < 0) ? lo : hi) = x;
-    double next = x - gx / slope;
-    if (next == x) return x;  // a step below rounding: x, at a bracket's end now, is the zero
-    if (!(next > lo && next < hi)) next = (lo + hi) / 2;
-    // Newton's error squares at each step: after a step of 1e-9 the next
-    // point is as close as rounding allows.
-    if (std::fabs(next - x) <= 1e-9 || hi - lo <= 1e-15) return next;
-    x = next;
-  }
-  return x;
-}
-
-// The zeros of g_i in (-1, 1), given the zeros of its derivative there: between
-// two of those g_i is monotone, so a change of sign brackets one zero.
-Points zeros(const Stretch& st, int i, const Points& turns) {
-  Points out;
-  double a = -1, ga = g(st, i, -1);
-  for (int k = 0; k <= turns.n; ++k) {
-    const double b = k < turns.n ? turns.v[k] : 1;
-    const double gb = g(st, i, b);
-    if (gb == 0 && b < 1) out.add(b);
-    else if (ga != 0 && gb != 0 && (ga < 0) != (gb < 0)) out.add(refine(st, i, a, b, ga, gb));
-    a = b, ga = gb;
-  }
-  return out;
-}
 
 // A candidate point: its values replace those they exceed.
 void consider(SpanExtremes& x, double at, double M, double V, double w) {
@@ -200,45 +31,6 @@ void consider(SpanExtremes& x, double at, double M, double V, double w) {
   if (V > x.V_max.value) x.V_max = {at, V};
   if (V < x.V_min.value) x.V_min = {at, V};
   if (std::fabs(w) > std::fabs(x.w_max.value)) x.w_max = {at, w};
-}
-
-void consider(SpanExtremes& x, const Stretch& st, double tau) {
-  double w, m, v;
-  st.at_wmv(tau, w, m, v);
-  const double M = -st.EI * m / (st.h * st.h), V = -st.EI * v / (st.h * st.h * st.h);
-  consider(x, st.xc + tau * st.h, M, V, w);
-}
-
-// On a foundation the derivatives go round in a ring (g_3' = -mu g_0), so
-// the zeros of each level are found from those of the next one as known so
-// far, and the round is repeated until it finds no more.
-// A level whose function cannot vanish on the stretch needs no search, nor
-// the zeros of its derivative.
-void search(SpanExtremes& x, Stretch& st) {
-  const bool free0 = st.zero_free(1), free1 = st.zero_free(2), free2 = st.zero_free(3);
-  const bool free3 = st.zero_free(4);
-  // The ends of the levels evaluated: w, M and V always, theta and dV/dx
-  // where their zeros are searched.
-  for (int m : {0, 2, 3}) st.take_ends(m);
-  if (!free0) st.take_ends(1);
-  if (!free3) st.take_ends(4);
-  const Points none{};
-  Points z0, z1, z2, z3;
-  for (int round = 0; round < 6; ++round) {
-    const int before = z3.n;
-    z3 = free3 ? none : zeros(st, 3, z0);
-    if (round > 0 && z3.n == before) break;  // the rest of the ring stands as it was
-    z2 = free2 ? none : zeros(st, 2, z3);
-    z1 = free0 || free1 ? none : zeros(st, 1, z2);  // wanted only to split theta's search
-    const int turns = z0.n;
-    z0 = free0 ? none : zeros(st, 0, z1);
-    if (free3 || z0.n == turns) break;
-  }
-  consider(x, st, -1);
-  consider(x, st, 1);
-  for (int k = 0; k < z2.n; ++k) consider(x, st, z2.v[k]);
-  for (int k = 0; k < z3.n; ++k) consider(x, st, z3.v[k]);
-  for (int k = 0; k < z0.n; ++k) consider(x, st, z0.v[k]);
 }
 
 // ---- a piece without foundation, in closed form
@@ -260,6 +52,7 @@ struct Cubic {
   // EI theta, whose derivative is -M.
   double EI_theta_at(double t) const { return EI * theta - t * (M + t * (V / 2 - q * t / 6)); }
   double w_at(double t) const { return w + t * (theta - t * (M / 2 + t * (V / 6 - q * t / 24)) / EI); }
+  SpanValues at(double t) const { return {w_at(t), EI_theta_at(t) / EI, M_at(t), V_at(t)}; }
 };
 
 void consider(SpanExtremes& x, const Cubic& c, double t) { consider(x, c.xc + t, c.M_at(t), c.V_at(t), c.w_at(t)); }
@@ -298,16 +91,18 @@ double theta_zero(const Cubic& c, double lo, double hi, double f_lo, double f_hi
     ((f < 0) == (f_lo < 0) ? lo : hi) = t;
     double next = t + f / c.M_at(t);  // the slope is -M
     if (next == t) return t;  // a step below rounding: t, at a bracket's end now, is the zero
-    if (!(next > lo && next < hi)) next = (lo + hi) / 2;
-    if (std::fabs(next - t) <= small || hi - lo <= tiny) return next;
+    const bool newton = next > lo && next < hi;
+    if (!newton) next = (lo + hi) / 2;
+    // After a Newton step of 1e-9 the next point is as close as rounding
+    // allows; halving the bracket goes on until it is at rounding.
+    if ((newton && std::fabs(next - t) <= small) || hi - lo <= tiny) return next;
     t = next;
   }
   return t;
 }
 
-void search_without_foundation(SpanExtremes& x, const SpanSolution& s, const SpanTerm* terms, double xc, double h) {
-  const SpanValues v = span_values(s, terms, xc, Side::right);
-  const Cubic c{xc, h, s.EI, v.w, v.theta, v.M, v.V, load_intensity(s, terms, xc, Side::right)};
+void search_cubic(SpanExtremes& x, const Cubic& c) {
+  const double h = c.h;
   consider(x, c, -h);
   consider(x, c, h);
   if (c.q != 0) {
@@ -325,43 +120,284 @@ void search_without_foundation(SpanExtremes& x, const SpanSolution& s, const Spa
   }
 }
 
+// The piece from a to b without foundation, from the state at a (its loads
+// counted) under the load q; returns the state at b.
+SpanValues cubic_piece(SpanExtremes& x, const SpanValues& start, double q, double EI, double a, double b) {
+  const double h = (b - a) / 2;
+  const SpanValues middle = Cubic{a + h, h, EI, start.w, start.theta, start.M, start.V, q}.at(h);
+  const Cubic c{(a + b) / 2, h, EI, middle.w, middle.theta, middle.M, middle.V, q};
+  search_cubic(x, c);
+  return c.at(h);
+}
+
+// ---- a piece on a foundation, in stretches
+//
+// With u = beta (x - xc) about a stretch's middle xc, C = q / k (q the
+// piece's load) and y = w - C, y'''' = -4 y, so from the levels
+// W = (w, w', w'', w''') at the middle (derivatives in u)
+//   w(u) = sum over j < 4 of W_j psi_j(u) + 4 C psi_4(u),
+//   psi_j(u) = sum over n of (-4)^n u^(4n+j) / (4n+j)!,
+// and the derivatives are such sums too, by psi_j' = psi_(j-1) and
+// psi_0' = -4 psi_3. C is kept apart from w (4 C psi_4 is the load's own
+// part): on a beam that a soft foundation holds, C is many times w. Level 0
+// is w, level 1 theta / beta, level 2 -M / (EI beta^2), level 3
+// -V / (EI beta^3); each level's derivative is the next one's, and level
+// 3's is -4 y, whose zeros are those of dV/dx = k y. The searches take y
+// for level 0: the ring y, w', w'', w'''. A stretch is at most 2 / beta
+// long, so |u| <= 1 and seven rounds of the series are exact to rounding.
+
+// Longest stretch, in units of 1 / beta.
+constexpr double stretch_length = 2.0;
+// The state is carried across stretches for at most this length (in units
+// of 1 / beta) before it is taken again from the span's closed form: its
+// rounding grows as e^(beta x) at worst, here by 55 times.
+constexpr double longest_carry = 4.0;
+
+struct InverseFactorials {
+  double v[32];
+  constexpr InverseFactorials() : v() {
+    v[0] = 1;
+    for (int n = 1; n < 32; ++n) v[n] = v[n - 1] / n;
+  }
+};
+constexpr InverseFactorials inverse_factorial;
+
+// psi_0 to psi_(count - 1) at u, |u| <= 1: 4^7 / 28! is below 1e-25.
+template <int count>
+void psi(double u, double p[count]) {
+  const double u2 = u * u, y = -4 * u2 * u2;
+  double power = 1;
+  for (int j = 0; j < count; ++j) {
+    const double* f = inverse_factorial.v + j;
+    p[j] = power * (f[0] + y * (f[4] + y * (f[8] + y * (f[12] + y * (f[16] + y * (f[20] + y * f[24]))))));
+    power *= u;
+  }
+}
+
+// The levels at u from those at the middle W, C and psi_0 to psi_4 at u.
+void levels(const double W[4], double C, const double p[5], double L[4]) {
+  const double y = W[0] - C;
+  L[0] = W[0] * p[0] + W[1] * p[1] + W[2] * p[2] + W[3] * p[3] + 4 * C * p[4];
+  L[1] = W[1] * p[0] + W[2] * p[1] + W[3] * p[2] - 4 * y * p[3];
+  L[2] = W[2] * p[0] + W[3] * p[1] - 4 * (y * p[2] + W[1] * p[3]);
+  L[3] = W[3] * p[0] - 4 * (y * p[1] + W[1] * p[2] + W[2] * p[3]);
+}
+
+// Level i of the ring: y in place of w.
+double ring(const double L[4], int i, double C) { return i == 0 ? L[0] - C : L[i]; }
+
+// Its n-th derivative in u, round the ring: level i + n, times -4 at each turn past level 3.
+double ring_derivative(const double L[4], int i, int n, double C) {
+  const int j = i + n;
+  return ring(L, j & 3, C) * (j >= 8 ? 16 : j >= 4 ? -4 : 1);
+}
+
+// A piece's values from its levels and back.
+struct Scales {
+  double beta, EI_b2, EI_b3, settlement;  // EI beta^2, EI beta^3, C = q / k
+
+  SpanValues values(const double L[4]) const { return {L[0], beta * L[1], -EI_b2 * L[2], -EI_b3 * L[3]}; }
+  void levels_of(const SpanValues& v, double W[4]) const {
+    W[0] = v.w, W[1] = v.theta / beta, W[2] = -v.M / EI_b2, W[3] = -v.V / EI_b3;
+  }
+};
+
+// One stretch: tau = (x - xc) / h from -1 to 1, u = uh tau.
+struct Stretch {
+  double xc, h, uh, C;
+  double W[4];        // the levels at the middle
+  double ends[2][4];  // and at tau = -1 and 1
+
+  void levels_at(double tau, double L[4]) const {
+    double p[5];
+    psi<5>(uh * tau, p);
+    levels(W, C, p, L);
+  }
+
+  // True when level i cannot vanish on the stretch: the series alternate,
+  // so |psi_m(u)| <= |u|^m / m! and |psi_0(u) - 1| <= 4 u^4 / 4!, and its
+  // value at the middle outweighs all that its derivatives there can add.
+  bool zero_free(int i) const {
+    double D[4];
+    for (int m = 0; m < 4; ++m) D[m] = std::fabs(ring(W, (i + m) & 3, C)) * (i + m >= 4 ? 4 : 1);
+    const double u2 = uh * uh;
+    const double rest = D[1] * uh + D[2] * u2 / 2 + D[3] * u2 * uh / 6;
+    return D[0] * (1 - u2 * u2 / 6) > 1.01 * rest;
+  }
+};
+
+// Halley's steps in tau on level i inside a shrinking bracket [lo, hi]
+// where it changes sign: every evaluation gives all the levels, so the
+// level's first and second derivatives come with it.
+double refine(const Stretch& st, int i, double lo, double hi, double g_lo, double g_hi) {
+  double x = lo + (hi - lo) * g_lo / (g_lo - g_hi);  // where the chord crosses
+  if (!(x > lo && x < hi)) x = (lo + hi) / 2;
+  for (int iteration = 0; iteration < 200; ++iteration) {
+    double L[4];
+    st.levels_at(x, L);
+    const double g = ring(L, i, st.C);
+    if (g == 0) return x;
+    ((g < 0) == (g_lo < 0) ? lo : hi) = x;
+    const double g1 = st.uh * ring_derivative(L, i, 1, st.C), g2 = st.uh * st.uh * ring_derivative(L, i, 2, st.C);
+    double next = x - g * g1 / (g1 * g1 - g * g2 / 2);
+    if (next == x) return x;  // a step below rounding: x, at a bracket's end now, is the zero
+    const bool halley = next > lo && next < hi;
+    if (!halley) next = (lo + hi) / 2;
+    // Halley's error is cubed at each step: after a step of 1e-7 the next
+    // point is as close as rounding allows. Halving goes on to rounding.
+    if ((halley && std::fabs(next - x) <= 1e-7) || hi - lo <= 1e-15) return next;
+    x = next;
+  }
+  return x;
+}
+
+// The zeros of level i in (-1, 1), given the zeros of its derivative there
+// with the levels at each: between two of those level i is monotone, so a
+// change of sign brackets one zero. `z` holds the zeros of an earlier
+// round, found with fewer turns: one inside a bracket is its zero.
+void zeros(const Stretch& st, int i, const Points& turns, Points& z) {
+  Points before;
+  before.n = z.n;
+  for (int k = 0; k < z.n; ++k) before.v[k] = z.v[k], std::copy(z.levels[k], z.levels[k] + 4, before.levels[k]);
+  int next_before = 0;
+  z.n = 0;
+  double a = -1, ga = ring(st.ends[0], i, st.C);
+  for (int k = 0; k <= turns.n; ++k) {
+    const double b = k < turns.n ? turns.v[k] : 1;
+    const double gb = ring(k < turns.n ? turns.levels[k] : st.ends[1], i, st.C);
+    if (gb == 0 && b < 1) {
+      z.add(b, turns.levels[k]);
+    } else if (ga != 0 && gb != 0 && (ga < 0) != (gb < 0)) {
+      while (next_before < before.n && before.v[next_before] <= a) ++next_before;
+      if (next_before < before.n && before.v[next_before] < b) {
+        z.add(before.v[next_before], before.levels[next_before]);
+      } else {
+        const double t = refine(st, i, a, b, ga, gb);
+        double L[4];
+        st.levels_at(t, L);
+        z.add(t, L);
+      }
+    }
+    a = b, ga = gb;
+  }
+}
+
+void consider(SpanExtremes& x, double at, const Scales& f, const double L[4]) {
+  const SpanValues v = f.values(L);
+  consider(x, at, v.M, v.V, v.w);
+}
+
+// The levels go round in a ring, so the zeros of each level are found from
+// those of its derivative as known so far, and the round is repeated until
+// it finds no more. A level that cannot vanish on the stretch needs no
+// search, nor the zeros of its derivative. Levels 0 (dV/dx), 3 (V) and 1
+// (theta) give the extremes; level 2 (M) only splits theta's search.
+void search(SpanExtremes& x, const Stretch& st, const Scales& f, double x0, double x1) {
+  const bool free_theta = st.zero_free(1), free_M = st.zero_free(2), free_V = st.zero_free(3);
+  const bool free_dV = st.zero_free(0);
+  Points z_theta, z_M, z_V, z_dV;
+  for (int round = 0; round < 6; ++round) {
+    const int before = z_dV.n;
+    if (!free_dV) zeros(st, 0, z_theta, z_dV);
+    if (round > 0 && z_dV.n == before) break;  // the rest of the ring stands as it was
+    if (!free_V) zeros(st, 3, z_dV, z_V);
+    if (!free_theta && !free_M) zeros(st, 2, z_V, z_M);
+    const int turns = z_theta.n;
+    if (!free_theta) zeros(st, 1, z_M, z_theta);
+    if (free_dV || z_theta.n == turns) break;
+  }
+  consider(x, x0, f, st.ends[0]);
+  consider(x, x1, f, st.ends[1]);
+  for (const Points* z : {&z_V, &z_dV, &z_theta})
+    for (int k = 0; k < z->n; ++k) consider(x, st.xc + z->v[k] * st.h, f, z->levels[k]);
+}
+
+// The piece from a to b on a foundation, from the state at a (its loads
+// counted) under the load q; returns the state at b and adds the piece's
+// integrals. `carried` is the length (times beta) over which the state
+// has been carried since it was last taken from the closed form.
+SpanValues foundation_piece(SpanExtremes& x, SpanIntegral& integral, const SpanSolution& s, const SpanTerm* terms,
+                            const SpanValues& start, double q, double a, double b, double& carried) {
+  const double beta = s.beta, length = b - a;
+  const int count = std::max(1, static_cast<int>(std::ceil(beta * length / stretch_length)));
+  const double h = length / (2 * count), uh = beta * h;
+  const Scales f{beta, s.EI * beta * beta, s.EI * beta * beta * beta, q / s.foundation};
+  double p[6];
+  psi<6>(uh, p);
+  const double right[5] = {p[0], p[1], p[2], p[3], p[4]}, left[5] = {p[0], -p[1], p[2], -p[3], p[4]};
+  double W[4];
+  f.levels_of(start, W);
+  for (int k = 0; k < count; ++k) {
+    const double x0 = a + 2 * k * h, x1 = k + 1 == count ? b : a + 2 * (k + 1) * h;
+    if (carried > 0 && carried + 2 * uh > longest_carry) {
+      f.levels_of(span_values(s, terms, x0, Side::right), W);
+      carried = 0;
+    }
+    Stretch st;
+    st.xc = x0 + h, st.h = h, st.uh = uh, st.C = f.settlement;
+    levels(W, st.C, right, st.W);
+    levels(st.W, st.C, left, st.ends[0]);
+    levels(st.W, st.C, right, st.ends[1]);
+    search(x, st, f, x0, x1);
+    // The integrals of w and of (x - xc) w over the stretch: the odd parts
+    // drop out, and uh - psi_1(uh) is 4 psi_5(uh).
+    const double Iw = 2 * (st.W[0] * p[1] + st.W[2] * p[3] + 4 * st.C * p[5]) / beta;
+    const double Iu = 2 * (st.W[1] * (uh * p[2] - p[3]) + st.W[3] * (uh * p[4] - p[5])) / (beta * beta);
+    integral.w += Iw;
+    integral.xw += st.xc * Iw + Iu;
+    std::copy(st.ends[1], st.ends[1] + 4, W);
+    carried += 2 * uh;
+  }
+  return f.values(W);
+}
+
+// A load's jump where it acts: of the load at a step, of V at a force, of M at a couple.
+void jump(SpanValues& v, double& q, const SpanTerm& t) {
+  switch (t.kind) {
+    case SpanTerm::step: q += t.value; break;
+    case SpanTerm::force: v.V -= t.value; break;
+    case SpanTerm::couple: v.M += t.value; break;
+  }
+}
+
 }  // namespace
 
-SpanExtremes span_extremes(const SpanSolution& s, const SpanTerm* terms) {
-  SpanExtremes x;
+SpanSummary span_summary(const SpanSolution& s, const SpanTerm* terms) {
+  SpanSummary out;
+  SpanExtremes& x = out.extremes;
   const double inf = HUGE_VAL;
   x.M_max.value = x.V_max.value = -inf;
   x.M_min.value = x.V_min.value = inf;
   x.w_max.value = 0;
   x.w_max.x = 0;
 
-  // The pieces between load points, ascending; the scratch list is kept
-  // from call to call so that a solution allocates nothing here.
-  thread_local std::vector<double> breaks;
-  breaks.assign({0, s.length});
-  for (int i = 0; i < s.terms; ++i) breaks.push_back(terms[i].at);
-  std::sort(breaks.begin(), breaks.end());
-  breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
-  const double* b = breaks.data();
-  const int count = static_cast<int>(breaks.size());
-
-  const bool foundation = s.foundation > 0;
-  for (int p = 0; p + 1 < count; ++p) {
-    const double a = b[p], length = b[p + 1] - a;
-    if (!(length > 0)) continue;
-    if (!foundation) {
-      search_without_foundation(x, s, terms, (a + b[p + 1]) / 2, length / 2);
-      continue;
-    }
-    const int stretches = std::max(1, static_cast<int>(std::ceil(s.beta * length / stretch_length)));
-    for (int k = 0; k < stretches; ++k) {
-      const double x0 = a + length * k / stretches;
-      const double x1 = k + 1 == stretches ? b[p + 1] : a + length * (k + 1) / stretches;
-      Stretch st = stretch(s, terms, (x0 + x1) / 2, (x1 - x0) / 2);
-      search(x, st);
-    }
+  // The loads by abscissa; the list is kept from call to call so that a
+  // solution allocates nothing here.
+  thread_local std::vector<const SpanTerm*> order;
+  // A span has a few: sorted by insertion, ties in their order.
+  order.clear();
+  for (int i = 0; i < s.terms; ++i) {
+    order.push_back(terms + i);
+    for (std::size_t j = order.size() - 1; j > 0 && order[j - 1]->at > order[j]->at; --j) std::swap(order[j - 1], order[j]);
   }
-  return x;
+
+  // From the left end, where the closed form gives the state, piece by
+  // piece to the right end; a load at the right end is not reached.
+  const bool foundation = s.foundation > 0;
+  SpanValues state = span_values(s, terms, 0, Side::left);
+  double q = 0, at = 0, carried = 0;
+  std::size_t i = 0;
+  for (;;) {
+    while (i < order.size() && order[i]->at == at) jump(state, q, *order[i++]);
+    if (at == 0) out.left = state;
+    const double next = i < order.size() && order[i]->at < s.length ? order[i]->at : s.length;
+    if (foundation) state = foundation_piece(x, out.integral, s, terms, state, q, at, next, carried);
+    else state = cubic_piece(x, state, q, s.EI, at, next);
+    at = next;
+    if (at == s.length) break;
+  }
+  out.right = state;
+  return out;
 }
 
 }  // namespace engine

@@ -14,14 +14,14 @@ const SpanTerm* terms_of(const Solution& sol, int span) { return sol.terms.data(
 
 Extreme shifted(Extreme e, double start) { return {e.x + start, e.value}; }
 
-SpanResult span_result(const Model& m, const Solution& sol, int e) {
+SpanResult span_result(const Model& m, const Solution& sol, int e, SpanIntegral& integral) {
   const SpanSolution& s = sol.spans[e];
-  const SpanTerm* t = terms_of(sol, e);
-  const SpanValues left = span_values(s, t, 0, Side::right), right = span_values(s, t, s.length, Side::left);
+  const SpanSummary summary = span_summary(s, terms_of(sol, e));
+  integral = summary.integral;
   SpanResult r;
-  r.M_left = left.M, r.M_right = right.M;
-  r.V_left = left.V, r.V_right = right.V;
-  const SpanExtremes x = span_extremes(s, t);
+  r.M_left = summary.left.M, r.M_right = summary.right.M;
+  r.V_left = summary.left.V, r.V_right = summary.right.V;
+  const SpanExtremes& x = summary.extremes;
   r.M_max = shifted(x.M_max, s.start), r.M_min = shifted(x.M_min, s.start);
   r.V_max = shifted(x.V_max, s.start), r.V_min = shifted(x.V_min, s.start);
   r.w_max = shifted(x.w_max, s.start);
@@ -53,8 +53,9 @@ AtSection at_section(const Model& m, const Solution& sol, double X) {
   return a;
 }
 
-// Vertical forces downward and moments clockwise about the beam's left end.
-Equilibrium equilibrium(std::span<const Load> loads, const Solution& sol) {
+// Vertical forces downward and moments clockwise about the beam's left end;
+// the integrals of w and x w over each span are span_summary's.
+Equilibrium equilibrium(std::span<const Load> loads, const Solution& sol, const std::vector<SpanIntegral>& integrals) {
   const int n = static_cast<int>(sol.spans.size());
   double force = 0, moment = 0;
   auto node_x = [&](int k) { return k < n ? sol.spans[k].start : sol.spans[n - 1].start + sol.spans[n - 1].length; };
@@ -85,7 +86,7 @@ Equilibrium equilibrium(std::span<const Load> loads, const Solution& sol) {
   for (int e = 0; e < n; ++e) {
     const SpanSolution& s = sol.spans[e];
     if (s.foundation == 0) continue;
-    const SpanIntegral i = span_integral(s, terms_of(sol, e));
+    const SpanIntegral& i = integrals[e];
     q.foundation += s.foundation * i.w;
     moment -= s.foundation * (i.xw + s.start * i.w);
   }
@@ -109,10 +110,12 @@ Results results_of(const Model& m, std::span<const Load> loads, const Solution& 
   r.reactions = sol.reactions;
   const int n = static_cast<int>(sol.spans.size());
   r.spans.reserve(n);
-  for (int e = 0; e < n; ++e) r.spans.push_back(span_result(m, sol, e));
+  thread_local std::vector<SpanIntegral> integrals;  // kept from call to call: no allocation once warm
+  integrals.resize(n);
+  for (int e = 0; e < n; ++e) r.spans.push_back(span_result(m, sol, e, integrals[e]));
   r.at.reserve(m.at.size());
   for (double X : m.at) r.at.push_back(at_section(m, sol, X));
-  r.equilibrium = equilibrium(loads, sol);
+  r.equilibrium = equilibrium(loads, sol, integrals);
   return r;
 }
 

@@ -195,13 +195,6 @@ WavePart wave_term(const SpanTerm& t, double s, double& constant) {
   return {0, 0};
 }
 
-// The same as coefficients of all four.
-void wave_term(const SpanTerm& t, double s, double v[4], double& constant) {
-  const WavePart p = wave_term(t, s, constant);
-  v[0] = v[1] = v[2] = v[3] = 0;
-  v[p.at] = p.coef;
-}
-
 Sums load_sums(const SpanSolution& s, const SpanTerm* terms, double x, Side side) {
   Sums sum;
   if (!s.decaying) {
@@ -249,66 +242,6 @@ void add_homogeneous(const SpanSolution& s, double x, Sums& sum) {
     add_wave(sum, {1, s.c[1]}, {3, s.c[0]}, waves(s.beta * x), 1);
     add_wave(sum, {1, s.c[3]}, {3, s.c[2]}, waves(s.beta * (s.length - x)), -1);
   }
-}
-
-// Integrals from 0 to U of A, B, C, D (I) and of u times them (J).
-void wave_integrals(double U, double I[4], double J[4]) {
-  const Waves f = waves(U);
-  I[0] = 1 - f.D(), I[1] = (1 - f.A()) / 2, I[2] = f.B(), I[3] = (1 - f.C()) / 2;
-  J[0] = -U * f.D() + (1 - f.C()) / 2;
-  J[1] = (-U * f.A() + 1 - f.D()) / 2;
-  J[2] = U * f.B() - (1 - f.A()) / 2;
-  J[3] = (-U * f.C() + f.B()) / 2;
-}
-
-// A combination of the waves about a on side s, over the part of the span on that side.
-void integrate_wave(const SpanSolution& sp, const double v[4], double a, double s, SpanIntegral& out) {
-  const double U = sp.beta * (s > 0 ? sp.length - a : a);
-  double I[4], J[4];
-  wave_integrals(U, I, J);
-  const double vi = v[0] * I[0] + v[1] * I[1] + v[2] * I[2] + v[3] * I[3];
-  const double vj = v[0] * J[0] + v[1] * J[1] + v[2] * J[2] + v[3] * J[3];
-  out.w += vi / sp.beta;
-  out.xw += a * vi / sp.beta + s * vj / (sp.beta * sp.beta);
-}
-
-SpanIntegral psi_integral(const SpanSolution& s, const SpanTerm* terms) {
-  const double L = s.length, m = mu(s);
-  SpanIntegral out;
-  double psi[krylov_count];
-  psi_at(m, 1, psi);
-  for (int j = 0; j < 4; ++j) {
-    out.w += L * s.c[j] * psi[j + 1];
-    out.xw += L * L * s.c[j] * (psi[j + 1] - psi[j + 2]);
-  }
-  for (int i = 0; i < s.terms; ++i) {
-    double coef;
-    int j;
-    psi_term(terms[i], coef, j);
-    psi_at(m, 1 - terms[i].at / L, psi);
-    out.w += L * coef * psi[j + 1];
-    out.xw += L * L * coef * (psi[j + 1] - psi[j + 2]);
-  }
-  return out;
-}
-
-SpanIntegral wave_integral(const SpanSolution& s, const SpanTerm* terms) {
-  SpanIntegral out;
-  const double left[4] = {0, s.c[1], 0, s.c[0]};
-  const double right[4] = {0, s.c[3], 0, s.c[2]};
-  integrate_wave(s, left, 0, 1, out);
-  integrate_wave(s, right, s.length, -1, out);
-  for (int i = 0; i < s.terms; ++i) {
-    const SpanTerm& t = terms[i];
-    for (double side : {1.0, -1.0}) {
-      double v[4], constant;
-      wave_term(t, side, v, constant);
-      integrate_wave(s, v, t.at, side, out);
-      out.w += constant * (s.length - t.at);
-      out.xw += constant * (s.length * s.length - t.at * t.at) / 2;
-    }
-  }
-  return out;
 }
 
 }  // namespace
@@ -388,17 +321,6 @@ void basis_at(const SpanSolution& s, double x, SpanValues basis[4]) {
     add_wave(sums[3], B, right, -1);
   }
   for (int j = 0; j < 4; ++j) basis[j] = to_values(s, sums[j]);
-}
-
-double load_intensity(const SpanSolution& s, const SpanTerm* terms, double x, Side side) {
-  double q = 0;
-  for (int i = 0; i < s.terms; ++i)
-    if (terms[i].kind == SpanTerm::step && reached(x, terms[i].at, side)) q += terms[i].value;
-  return q;
-}
-
-SpanIntegral span_integral(const SpanSolution& s, const SpanTerm* terms) {
-  return s.decaying ? wave_integral(s, terms) : psi_integral(s, terms);
 }
 
 }  // namespace engine

@@ -35,13 +35,9 @@ void basis_ends(const SpanSolution& s, SpanValues left[4], SpanValues right[4]);
 // c[j] basis[j] and load_values. One set serves every solution of a span.
 void basis_at(const SpanSolution& s, double x, SpanValues basis[4]);
 
-// The load intensity q at x (the sum of the steps reached).
-double load_intensity(const SpanSolution& s, const SpanTerm* terms, double x, Side side);
-
-// Over the whole span: the integral of w and of x w (x from the left end).
+// Over a span: the integral of w and of x w (x from the left end).
 struct SpanIntegral {
   double w = 0, xw = 0;
 };
-SpanIntegral span_integral(const SpanSolution& s, const SpanTerm* terms);
 
 }  // namespace engine
