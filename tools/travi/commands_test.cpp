@@ -8,12 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/engine.h"
@@ -225,6 +229,67 @@ TEST(Commands, HelpOnEveryCommand) {
     const Outcome run = travi(arguments);
     EXPECT_EQ(run.status, EXIT_DONE);
     EXPECT_EQ(run.out.rfind("Usage: travi", 0), 0u) << run.out;
+  }
+}
+
+// The options a help lists, each as its names: "-o, --output OUT" is one
+// option of two names, "--svg PREFIX, --png PREFIX" two options.
+std::vector<std::vector<std::string>> listed_options(const std::string& help) {
+  std::vector<std::vector<std::string>> options;
+  std::istringstream lines(help);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t start = line.find_first_not_of(' ');
+    if (start == std::string::npos || start == 0 || line[start] != '-') continue;
+    const std::string field = line.substr(start, line.find("  ", start) - start);
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at < field.size();) {
+      const std::size_t comma = std::min(field.find(", ", at), field.size());
+      const std::string item = field.substr(at, comma - at);
+      const std::string name = item.substr(0, item.find(' '));
+      names.push_back(name);
+      if (name.rfind("--", 0) == 0) options.push_back(std::exchange(names, {}));
+      at = comma + 2;
+    }
+  }
+  return options;
+}
+
+// Every option a command's help lists is in its usage lines and in the
+// command's synopsis in travi(1), by one of its names.
+TEST(Commands, EveryOptionInTheUsageAndTheSynopsis) {
+  std::string manual = read_text(source("man/travi.1"));
+  for (std::size_t at; (at = manual.find("\\-")) != std::string::npos;) manual.replace(at, 2, "-");
+  const std::string synopsis = manual.substr(manual.find(".SH SYNOPSIS"), manual.find(".SH DESCRIPTION") -
+                                                                           manual.find(".SH SYNOPSIS"));
+  for (const char* command : {"solve", "import", "influence", "report"}) {
+    SCOPED_TRACE(command);
+    const std::string help = travi({command, "--help"}).out;
+    std::string usage_lines;
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line) && (line.rfind("Usage:", 0) == 0 || line.rfind(" ", 0) == 0);)
+      usage_lines += line + "\n";
+    std::string command_synopsis;
+    for (std::size_t at = 0; (at = synopsis.find(".B travi " + std::string(command), at)) != std::string::npos;) {
+      const std::size_t end = synopsis.find(".br", at);
+      command_synopsis += synopsis.substr(at, end - at);
+      at = end;
+    }
+    ASSERT_FALSE(usage_lines.empty());
+    ASSERT_FALSE(command_synopsis.empty());
+    for (const std::vector<std::string>& names : listed_options(help)) {
+      if (names.back() == "--help") continue;
+      const auto named_in = [&names](const std::string& text) {
+        return std::any_of(names.begin(), names.end(), [&text](const std::string& name) {
+          for (std::size_t at = 0; (at = text.find(name, at)) != std::string::npos; ++at) {
+            const char after = at + name.size() < text.size() ? text[at + name.size()] : ' ';
+            if (!std::isalnum(static_cast<unsigned char>(after)) && after != '_') return true;
+          }
+          return false;
+        });
+      };
+      EXPECT_TRUE(named_in(usage_lines)) << names.back() << " is not in the usage:\n" << usage_lines;
+      EXPECT_TRUE(named_in(command_synopsis)) << names.back() << " is not in the synopsis:\n" << command_synopsis;
+    }
   }
 }
 

@@ -28,6 +28,7 @@ expect "esempio.dat" travi import lorvante es
 expect "1 2" travi import lorvante esempio.dat --units ""
 expect "--units" travi import mirdasco solaio.dat --u
 expect "solve report import influence" travi help ""
+expect "" travi help solve ""
 expect "report" travi rep
 expect "influence" travi inf
 expect "M V w theta R" travi influence m.json --quantity ""

@@ -17,7 +17,8 @@ const char* const TRAVI_HELP =
     "'travi COMMAND --help' tells more; the model is described in travi-model(5).\n";
 
 const char* const SOLVE_HELP =
-    "Usage: travi solve [-o OUT] [--csv] MODEL.json\n"
+    "Usage: travi solve [-o OUT] [--csv] [--svg PREFIX] [--png PREFIX]\n"
+    "                   [--pdf PREFIX] [--patterns] MODEL.json\n"
     "       travi solve --jsonl [-o OUT] [FILE]\n"
     "Solves a model document and writes its results as JSON (travi-model(5)).\n"
     "MODEL.json or FILE '-' is standard input, OUT '-' standard output (the default).\n"
@@ -48,7 +49,8 @@ const char* const IMPORT_HELP =
     "  -o, --output OUT  write the model to OUT ('-', the default, is standard output)\n"
     "  -h, --help        this text\n"
     "\n"
-    "Exit status: 0 imported, 1 a data file that cannot be read, 2 a wrong command line.\n";
+    "Exit status: 0 imported, 1 a data file that cannot be read or whose beam cannot\n"
+    "be solved, 2 a wrong command line.\n";
 
 const char* const REPORT_HELP =
     "Usage: travi report MODEL.json -o SHEET.pdf\n"

@@ -77,6 +77,19 @@ installed_module=$prefix/${build_module#"$build_dir"/}
 [[ -f $installed_module ]] || fail "the drawing module is not installed as $installed_module"
 check_tree installed "$installed_travi" "$installed_module"
 
+# The files travi(1) names under the prefix are installed there, and every
+# file installed for travi beside its program and manual pages is named.
+named=$(sed -n '/^\.SH FILES/,/^\.SH SEE ALSO/s/^\.I //p' "$source_dir/man/travi.1")
+for file in $named; do
+  [[ -f $prefix/$file ]] || fail "travi(1) names $file, which is not installed"
+done
+for file in share/man/man1/travi.1 share/man/man5/travi-model.5; do
+  [[ -f $prefix/$file ]] || fail "the manual page $file is not installed"
+done
+while read -r file; do
+  grep -qxF "$file" <<<"$named" || fail "$file is installed but travi(1) does not name it"
+done < <(cd "$prefix" && find . -type f -path '*travi*' ! -path './bin/*' ! -path './share/man/*' | sed 's|^\./||')
+
 # Both trees drew the same bytes; a PDF differs only in its creation date.
 for file in beam.svg beam.png beam.pdf env-1.svg env-2.svg env-1.pdf sheet.pdf sheet.html; do
   if ! cmp -s <(grep -av CreationDate "$scratch/build/$file") <(grep -av CreationDate "$scratch/installed/$file"); then
