@@ -46,6 +46,9 @@ class JsonOut {
  public:
   explicit JsonOut(std::string& out, JsonLayout layout = JsonLayout::compact, JsonSink sink = {})
       : out_(out), end_(out.size()), for_reader_(layout == JsonLayout::for_reader), sink_(std::move(sink)) {
+    // With a sink the buffer never grows past a block and a little: taken
+    // at once, not doubled (and its pages touched again) on the way.
+    if (sinks_) out_.reserve(end_ + SINK_BLOCK + 4 * ROOM);
     out_.resize(end_ + ROOM);
   }
   // Into `buffer`, of which the first `end` bytes are text and the rest
