@@ -58,6 +58,15 @@ BENCHMARK(BM_EnvelopeSixteenSpans);
 // What `travi solve` does with the document, short of the files: parse,
 // check, the model's own loads, each case, the envelopes, the JSON text
 // laid out for a reader.
+// The text handed out a block at a time, as `travi solve -o FILE` writes
+// it, to a sink that only counts its bytes.
+travi::JsonSink counting_sink(std::size_t& bytes) {
+  return [&bytes](std::string_view block) {
+    benchmark::DoNotOptimize(block.data());
+    bytes += block.size();
+  };
+}
+
 void BM_SolveCommandInProcess(benchmark::State& state) {
   const std::string json = model_json();
   travi::ModelReader reader;
@@ -66,8 +75,9 @@ void BM_SolveCommandInProcess(benchmark::State& state) {
   for (auto _ : state) {
     reader.read(json, m);
     std::string text;
-    travi::append_solved_json(text, m, travi::JsonLayout::for_reader);
-    bytes = text.size();
+    bytes = 0;
+    travi::append_solved_json(text, m, travi::JsonLayout::for_reader, counting_sink(bytes));
+    bytes += text.size();
     benchmark::DoNotOptimize(text.data());
   }
   state.counters["bytes"] = static_cast<double>(bytes);
@@ -84,8 +94,9 @@ void BM_ResultsJson(benchmark::State& state) {
   std::size_t bytes = 0;
   for (auto _ : state) {
     std::string text;
-    travi::append_results_json(text, m, results, &cases, layout);
-    bytes = text.size();
+    bytes = 0;
+    travi::append_results_json(text, m, results, &cases, layout, counting_sink(bytes));
+    bytes += text.size();
     benchmark::DoNotOptimize(text.data());
   }
   state.counters["bytes"] = static_cast<double>(bytes);

@@ -135,9 +135,12 @@ void write_solved_json(JsonOut& json, const engine::Model& model) {
   write_results_json(json, model, results, &cases);
 }
 
-void append_solved_json(std::string& out, const engine::Model& model, JsonLayout layout) {
-  JsonOut json(out, layout);
-  write_solved_json(json, model);
+void append_solved_json(std::string& out, const engine::Model& model, JsonLayout layout, JsonSink sink) {
+  const engine::Results results = engine::solve(model);
+  if (model.cases.empty() && model.combinations.empty())
+    return append_results_json(out, model, results, nullptr, layout, std::move(sink));
+  const CaseResults cases = solve_cases(model);
+  append_results_json(out, model, results, &cases, layout, std::move(sink));
 }
 
 }  // namespace travi

@@ -37,6 +37,7 @@ void write_results_json(JsonOut& json, const engine::Model& model, const engine:
 
 // engine::solve, then the results with the cases of a model that has them.
 void write_solved_json(JsonOut& json, const engine::Model& model);
-void append_solved_json(std::string& out, const engine::Model& model, JsonLayout layout = JsonLayout::compact);
+void append_solved_json(std::string& out, const engine::Model& model, JsonLayout layout = JsonLayout::compact,
+                        JsonSink sink = {});
 
 }  // namespace travi
