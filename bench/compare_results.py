@@ -49,12 +49,30 @@ def is_number(v):
     return isinstance(v, (int, float)) and not isinstance(v, bool)
 
 
-def documents(text):
-    try:
-        return [json.loads(text)], [text]
-    except json.JSONDecodeError:
-        lines = text.splitlines()
-        return [json.loads(line) for line in lines], lines
+def documents(path):
+    """(document, its text) pairs: the whole file when it is one JSON
+    document, else one a line, read as they come (a stream of 100,000
+    results is not held in memory)."""
+    with open(path, encoding="utf-8") as f:
+        first = f.readline()
+        rest = f.read(1)
+        if not rest:
+            yield json.loads(first), first
+            return
+        try:
+            json.loads(first)
+            whole = False
+        except json.JSONDecodeError:
+            whole = True
+        if whole:
+            text = first + rest + f.read()
+            yield json.loads(text), text
+            return
+        yield json.loads(first), first
+        line = rest + f.readline()
+        while line:
+            yield json.loads(line), line
+            line = f.readline()
 
 
 class Tally:
@@ -112,15 +130,12 @@ class Tally:
                 self.fail(where, f"{u!r} became {v!r}")
 
 
-def first_layout_difference(old_texts, new_texts):
-    if len(old_texts) != len(new_texts):
-        return "a different count of documents"
-    for i, (s, t) in enumerate(zip(old_texts, new_texts), 1):
-        s, t = NUMBER.sub("#", s), NUMBER.sub("#", t)
-        if s != t:
-            at = next((k for k, (x, y) in enumerate(zip(s, t)) if x != y), min(len(s), len(t)))
-            return f"document {i}, character {at} once the numbers are taken out"
-    return None
+def layout_difference(doc_no, old_text, new_text):
+    s, t = NUMBER.sub("#", old_text), NUMBER.sub("#", new_text)
+    if s == t:
+        return None
+    at = next((k for k, (x, y) in enumerate(zip(s, t)) if x != y), min(len(s), len(t)))
+    return f"document {doc_no}, character {at} once the numbers are taken out"
 
 
 def main():
@@ -129,23 +144,28 @@ def main():
     p.add_argument("old")
     p.add_argument("new")
     args = p.parse_args()
-    with open(args.old, encoding="utf-8") as f:
-        old_docs, old_texts = documents(f.read())
-    with open(args.new, encoding="utf-8") as f:
-        new_docs, new_texts = documents(f.read())
     tally = Tally(args.tol)
-    if len(old_docs) != len(new_docs):
-        tally.fail("the files", f"{len(old_docs)} documents against {len(new_docs)}")
-    for i, (old, new) in enumerate(zip(old_docs, new_docs), 1):
-        tally.compare(i, old, new)
+    count = 0
+    layout = None
+    old_docs, new_docs = documents(args.old), documents(args.new)
+    sentinel = (None, None)
+    while True:
+        (old, old_text), (new, new_text) = next(old_docs, sentinel), next(new_docs, sentinel)
+        if old_text is None or new_text is None:
+            if old_text is not None or new_text is not None:
+                tally.fail("the files", "a different count of documents")
+            break
+        count += 1
+        tally.compare(count, old, new)
+        if layout is None:
+            layout = layout_difference(count, old_text, new_text)
 
-    print(f"documents: {len(old_docs)}, numbers compared: {tally.numbers}")
+    print(f"documents: {count}, numbers compared: {tally.numbers}")
     rel, where, u, v = tally.worst
     if where:
         print(f"largest difference: {rel:.3g} of its quantity's largest, at {where} ({u} became {v})")
     else:
         print("largest difference: none, every number is the same")
-    layout = first_layout_difference(old_texts, new_texts)
     print("text without its numbers: " + ("the same" if layout is None else "differs at " + layout))
     if tally.failures:
         for line in tally.failures:
