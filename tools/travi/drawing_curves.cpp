@@ -6,6 +6,7 @@
 
 #include "tools/travi/drawing_beam.h"
 #include "tools/travi/drawing_numbers.h"
+#include "tools/travi/drawing_smooth.h"
 
 namespace travi::drawing {
 namespace {
@@ -53,12 +54,16 @@ const Reader DEFLECTION{
       return std::vector<std::pair<const char*, const engine::Extreme*>>{{"max", &r.w_max}};
     }};
 
-// Samples of one span in the order they are drawn. At one abscissa with
-// several values (a jump), the value nearest the one before goes first.
-std::vector<Sample> span_curve(const engine::Results& results, const Reader& q, std::size_t i, double x0, double x1) {
+// Samples of one span in the order they are drawn: its points, the
+// sections at its loads and the top-level ones inside it, its extremes. At
+// one abscissa with several values (a jump), the value nearest the one
+// before goes first.
+std::vector<Sample> span_curve(const engine::Results& results, const std::vector<engine::Section>& at_loads,
+                               const Reader& q, std::size_t i, double x0, double x1) {
   const engine::SpanResult& span = results.spans[i];
   std::vector<Sample> inside;
   for (const engine::Section& s : span.points) inside.push_back({s.x, q.section(s)});
+  for (const engine::Section& s : at_loads) inside.push_back({s.x, q.section(s)});
   for (const engine::AtSection& a : results.at) {
     if (a.x <= x0 || a.x >= x1) continue;
     inside.push_back({a.x, q.at_left(a)});
@@ -133,10 +138,11 @@ void extreme_labels(Panel& panel, const engine::Results& results, const Reader& 
   }
 }
 
-void fill(Panel& panel, const engine::Model& model, const engine::Results& results, const Reader& q) {
+void fill(Panel& panel, const engine::Model& model, const engine::Results& results,
+          const std::vector<std::vector<engine::Section>>& at_loads, const Reader& q) {
   const std::vector<double> nodes = node_abscissae(model);
-  for (std::size_t i = 0; i < results.spans.size() && i + 1 < nodes.size(); ++i) {
-    const std::vector<Sample> span = span_curve(results, q, i, nodes[i], nodes[i + 1]);
+  for (std::size_t i = 0; i < results.spans.size() && i + 1 < nodes.size() && i < at_loads.size(); ++i) {
+    const std::vector<Sample> span = span_curve(results, at_loads[i], q, i, nodes[i], nodes[i + 1]);
     panel.curve.insert(panel.curve.end(), span.begin(), span.end());
   }
   const double peak = peak_of(panel.curve);
@@ -159,9 +165,10 @@ Panel deflection_panel() {
 
 std::vector<Panel> result_panels(const engine::Model& model, const engine::Results& results) {
   std::vector<Panel> panels{moment_panel(), shear_panel(), deflection_panel()};
-  fill(panels[0], model, results, MOMENT);
-  fill(panels[1], model, results, SHEAR);
-  if (results.node_w.size() == results.spans.size() + 1) fill(panels[2], model, results, DEFLECTION);
+  const std::vector<std::vector<engine::Section>> at_loads = load_sections(model);
+  fill(panels[0], model, results, at_loads, MOMENT);
+  fill(panels[1], model, results, at_loads, SHEAR);
+  if (results.node_w.size() == results.spans.size() + 1) fill(panels[2], model, results, at_loads, DEFLECTION);
   return panels;
 }
 

@@ -1,6 +1,10 @@
 // Curves need more points than a sweep asks for: a model solved with few
-// points per span is solved again, for the drawing only, with enough.
+// points per span is solved again, for the drawing only, with enough; and
+// a jump or a kink between two evenly spaced points would be drawn as a
+// slope or rounded off, so the sections at the loads are put in too.
 #pragma once
+
+#include <vector>
 
 #include "engine/model.h"
 #include "engine/results.h"
@@ -12,5 +16,10 @@ constexpr int DRAWING_POINTS_PER_SPAN = 48;
 // `results` when the model has DRAWING_POINTS_PER_SPAN points or more,
 // else the model solved again with that many (the same values elsewhere).
 engine::Results smooth_results(const engine::Model& model, const engine::Results& results);
+
+// For each span, the sections just left and just right of each point load
+// and couple of the model's loads inside it, and at each end of a patch
+// inside it, solved exactly; in the order of the loads.
+std::vector<std::vector<engine::Section>> load_sections(const engine::Model& model);
 
 }  // namespace travi::drawing

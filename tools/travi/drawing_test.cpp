@@ -6,13 +6,17 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "engine/engine.h"
 #include "tools/travi/drawing.h"
+#include "tools/travi/drawing_curves.h"
 #include "tools/travi/drawing_numbers.h"
 #include "tools/travi/drawing_svg_tags.h"
 #include "tools/travi/drawing_test_beam.h"
@@ -244,6 +248,39 @@ TEST(Drawing, EnvelopeIsAShadedBandBetweenItsCurves) {
   EXPECT_EQ(part(svg, "curve-M"), "");
   envelope.V.min.pop_back();
   EXPECT_THROW(draw_envelope(model, envelope, prefix, {true, false, false}), std::invalid_argument);
+}
+
+// A curve goes straight up or down at a load inside a span, from the value
+// just left of it to the value just right, and through a patch's end: drawn
+// only through the evenly spaced points, the shear's jump under a force and
+// the moment's under a couple would be slopes, and the kinks rounded.
+TEST(Drawing, CurvesJumpAtTheLoadsInsideASpan) {
+  using engine::LoadType;
+  engine::Model model;
+  const double L = 5, a = 1.234, b = 3.21, P = 30, C = 12, w = 7, from = 0.77;
+  model.spans = {{L, 1e4, 0}};
+  model.supports = {{true, false, 0, 0}, {true, false, 0, 0}};
+  model.loads = {{LoadType::point, 0, P, 0, 0, a}, {LoadType::couple, 0, C, 0, 0, b},
+                 {LoadType::patch, 0, w, from, L, 0}};
+  model.points_per_span = 48;  // none of the loads on a point
+  const std::vector<Panel> panels = result_panels(model, engine::solve(model));
+  const auto goes = [](const std::vector<Sample>& curve, double x, double before, double after) {
+    for (std::size_t k = 0; k + 1 < curve.size(); ++k)
+      if (curve[k].x == x && curve[k + 1].x == x && std::fabs(curve[k].value - before) < 1e-9 &&
+          std::fabs(curve[k + 1].value - after) < 1e-9)
+        return true;
+    return false;
+  };
+  const double R1 = (P * (L - a) - C + w * (L - from) * (L - from) / 2) / L;  // the left pin's reaction
+  const double V_a = R1 - w * (a - from);
+  EXPECT_TRUE(goes(panels[1].curve, a, V_a, V_a - P));
+  const double M_b = R1 * b - P * (b - a) - w * (b - from) * (b - from) / 2;
+  EXPECT_TRUE(goes(panels[0].curve, b, M_b, M_b + C));
+  const auto through = [](const std::vector<Sample>& curve, double x, double value) {
+    return std::any_of(curve.begin(), curve.end(),
+                       [&](const Sample& s) { return s.x == x && std::fabs(s.value - value) < 1e-9; });
+  };
+  EXPECT_TRUE(through(panels[1].curve, from, R1));
 }
 
 TEST(Drawing, NumbersInTheModelsUnits) {
