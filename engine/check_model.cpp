@@ -171,6 +171,47 @@ void check_stable(const Model& m) {
                                       std::to_string(holding + 1) + ", the only support that holds it up");
 }
 
+// The checks above on a model of the common kind (no cases or
+// combinations) as one pass of plain comparisons, true when none of them
+// would throw: a sound model, the usual one, builds no places and no
+// messages. NaN fails every comparison, so a test of v > 0 or v >= 0
+// with isfinite stands for finite() and positive() or not_negative().
+bool plainly_sound(const Model& m) {
+  if (!m.cases.empty() || !m.combinations.empty() || m.spans.empty() || m.points_per_span < 0) return false;
+  if (m.supports.size() != m.spans.size() + 1) return false;
+  bool ok = true;
+  for (const Span& s : m.spans)
+    ok &= std::isfinite(s.length + s.EI + s.foundation) && s.length > 0 && s.EI > 0 && s.foundation >= 0;
+  for (const Support& s : m.supports)
+    ok &= std::isfinite(s.spring + s.rotational_spring) && s.spring >= 0 && s.rotational_spring >= 0;
+  const int spans = static_cast<int>(m.spans.size());
+  for (const Load& l : m.loads) {
+    if (on_node(l.type)) {
+      if (l.index < 0 || l.index > spans) return false;
+    } else if (l.index < 0 || l.index >= spans) {
+      return false;
+    }
+    ok &= std::isfinite(l.value);
+    switch (l.type) {
+      case LoadType::patch: {
+        const double L = m.spans[l.index].length;
+        ok &= l.from >= 0 && l.from <= L && l.to >= 0 && l.to <= L && l.to >= l.from;
+        break;
+      }
+      case LoadType::point:
+      case LoadType::couple: ok &= l.at >= 0 && l.at <= m.spans[l.index].length; break;
+      case LoadType::settlement: {
+        const Support& s = m.supports[l.index];
+        ok &= s.fix_deflection || s.spring != 0;
+        break;
+      }
+      default: break;
+    }
+  }
+  for (double X : m.at) ok &= std::isfinite(X) && on_the_beam(m, X);
+  return ok;
+}
+
 }  // namespace
 
 double beam_length(const Model& model) {
@@ -202,6 +243,7 @@ std::string pointer_token(const std::string& name) {
 }
 
 void check_model(const Model& model) {
+  if (plainly_sound(model)) return check_stable(model);
   check_spans(model);
   check_supports(model);
   check_loads(model, model.loads);

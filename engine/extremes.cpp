@@ -162,15 +162,39 @@ struct InverseFactorials {
 };
 constexpr InverseFactorials inverse_factorial;
 
-// psi_0 to psi_(count - 1) at u, |u| <= 1: 4^7 / 28! is below 1e-25.
-template <int count>
-void psi(double u, double p[count]) {
+// Rounds of the series to take for |u| <= uh <= 1: until (4 uh^4)^n / (4n)!
+// is below 1e-18 (seven at uh = 1, where 4^7 / 28! is below 1e-25).
+int rounds_for(double uh) {
+  const double y = 4 * uh * uh * uh * uh;
+  double term = 1;
+  int n = 1;
+  while (n < 7 && (term *= y * inverse_factorial.v[4 * n] / inverse_factorial.v[4 * n - 4]) >= 1e-18) ++n;
+  return std::max(n, 4);
+}
+
+// psi_0 to psi_(count - 1) at u, by `rounds` rounds of the series (4 to 7).
+template <int count, int rounds>
+void psi_rounds(double u, double p[count]) {
   const double u2 = u * u, y = -4 * u2 * u2;
   double power = 1;
+#pragma GCC unroll 6
   for (int j = 0; j < count; ++j) {
     const double* f = inverse_factorial.v + j;
-    p[j] = power * (f[0] + y * (f[4] + y * (f[8] + y * (f[12] + y * (f[16] + y * (f[20] + y * f[24]))))));
+    double sum = f[4 * (rounds - 1)];
+#pragma GCC unroll 6
+    for (int n = rounds - 2; n >= 0; --n) sum = sum * y + f[4 * n];
+    p[j] = power * sum;
     power *= u;
+  }
+}
+
+template <int count>
+void psi(double u, int rounds, double p[count]) {
+  switch (rounds) {
+    case 4: return psi_rounds<count, 4>(u, p);
+    case 5: return psi_rounds<count, 5>(u, p);
+    case 6: return psi_rounds<count, 6>(u, p);
+    default: return psi_rounds<count, 7>(u, p);
   }
 }
 
@@ -205,12 +229,13 @@ struct Scales {
 // One stretch: tau = (x - xc) / h from -1 to 1, u = uh tau.
 struct Stretch {
   double xc, h, uh, C;
+  int rounds;  // of the series
   double W[4];        // the levels at the middle
   double ends[2][4];  // and at tau = -1 and 1
 
   void levels_at(double tau, double L[4]) const {
     double p[5];
-    psi<5>(uh * tau, p);
+    psi<5>(uh * tau, rounds, p);
     levels(W, C, p, L);
   }
 
@@ -226,14 +251,22 @@ struct Stretch {
   }
 };
 
+// The levels a step d (in u) from those L, by their Taylor series to the
+// fourth power, for steps below 1e-7: the derivatives go round the ring.
+void step_levels(const double L[4], double C, double d, double out[4]) {
+  const double y = L[0] - C;
+  const double S[8] = {L[0], L[1], L[2], L[3], -4 * y, -4 * L[1], -4 * L[2], -4 * L[3]};
+  for (int j = 0; j < 4; ++j) out[j] = S[j] + d * (S[j + 1] + d / 2 * (S[j + 2] + d / 3 * (S[j + 3] + d / 4 * S[j + 4])));
+}
+
 // Halley's steps in tau on level i inside a shrinking bracket [lo, hi]
 // where it changes sign: every evaluation gives all the levels, so the
-// level's first and second derivatives come with it.
-double refine(const Stretch& st, int i, double lo, double hi, double g_lo, double g_hi) {
+// level's first and second derivatives come with it. Returns the zero and
+// sets the levels there.
+double refine(const Stretch& st, int i, double lo, double hi, double g_lo, double g_hi, double L[4]) {
   double x = lo + (hi - lo) * g_lo / (g_lo - g_hi);  // where the chord crosses
   if (!(x > lo && x < hi)) x = (lo + hi) / 2;
   for (int iteration = 0; iteration < 200; ++iteration) {
-    double L[4];
     st.levels_at(x, L);
     const double g = ring(L, i, st.C);
     if (g == 0) return x;
@@ -245,7 +278,11 @@ double refine(const Stretch& st, int i, double lo, double hi, double g_lo, doubl
     if (!halley) next = (lo + hi) / 2;
     // Halley's error is cubed at each step: after a step of 1e-7 the next
     // point is as close as rounding allows. Halving goes on to rounding.
-    if ((halley && std::fabs(next - x) <= 1e-7) || hi - lo <= 1e-15) return next;
+    if ((halley && std::fabs(next - x) <= 1e-7) || hi - lo <= 1e-15) {
+      const double at_x[4] = {L[0], L[1], L[2], L[3]};
+      step_levels(at_x, st.C, st.uh * (next - x), L);
+      return next;
+    }
     x = next;
   }
   return x;
@@ -272,9 +309,8 @@ void zeros(const Stretch& st, int i, const Points& turns, Points& z) {
       if (next_before < before.n && before.v[next_before] < b) {
         z.add(before.v[next_before], before.levels[next_before]);
       } else {
-        const double t = refine(st, i, a, b, ga, gb);
         double L[4];
-        st.levels_at(t, L);
+        const double t = refine(st, i, a, b, ga, gb, L);
         z.add(t, L);
       }
     }
@@ -323,7 +359,8 @@ SpanValues foundation_piece(SpanExtremes& x, SpanIntegral& integral, const SpanS
   const double h = length / (2 * count), uh = beta * h;
   const Scales f{beta, s.EI * beta * beta, s.EI * beta * beta * beta, q / s.foundation};
   double p[6];
-  psi<6>(uh, p);
+  const int rounds = rounds_for(uh);
+  psi<6>(uh, rounds, p);
   const double right[5] = {p[0], p[1], p[2], p[3], p[4]}, left[5] = {p[0], -p[1], p[2], -p[3], p[4]};
   double W[4];
   f.levels_of(start, W);
@@ -334,7 +371,7 @@ SpanValues foundation_piece(SpanExtremes& x, SpanIntegral& integral, const SpanS
       carried = 0;
     }
     Stretch st;
-    st.xc = x0 + h, st.h = h, st.uh = uh, st.C = f.settlement;
+    st.xc = x0 + h, st.h = h, st.uh = uh, st.C = f.settlement, st.rounds = rounds;
     levels(W, st.C, right, st.W);
     levels(st.W, st.C, left, st.ends[0]);
     levels(st.W, st.C, right, st.ends[1]);
@@ -384,7 +421,11 @@ SpanSummary span_summary(const SpanSolution& s, const SpanTerm* terms) {
   // From the left end, where the closed form gives the state, piece by
   // piece to the right end; a load at the right end is not reached.
   const bool foundation = s.foundation > 0;
-  SpanValues state = span_values(s, terms, 0, Side::left);
+  // Without foundation the state at 0 is the coefficients themselves, as
+  // span_values has it there.
+  const double L = s.length;
+  SpanValues state = foundation ? span_values(s, terms, 0, Side::left)
+                                : SpanValues{s.c[0], s.c[1] / L, -s.EI * s.c[2] / (L * L), -s.EI * s.c[3] / (L * L * L)};
   double q = 0, at = 0, carried = 0;
   std::size_t i = 0;
   for (;;) {
