@@ -343,6 +343,8 @@ int run_travi(const std::vector<std::string>& arguments, std::FILE* out, std::FI
   if (command == "help" && rest.size() == 1 && rest[0] == "import") return run_import({"--help"}, out, err);
   if (command == "help" && rest.size() == 1 && rest[0] == "report") return run_report({"--help"}, out, err);
   if (command == "help" && rest.size() == 1 && rest[0] == "influence") return run_influence({"--help"}, out, err);
+  if (command == "help" && rest.size() > 1)
+    return usage_error("travi", {"help on one command at a time ('" + rest[1] + "' is one too many)"}, err);
   if (command == "help")
     return usage_error("travi", {"no help on '" + rest[0] + "': solve, report, import or influence"}, err);
   return usage_error("travi", {"unknown command '" + command + "': solve, report, import, influence or help"}, err);

@@ -211,6 +211,8 @@ TEST(Commands, FailuresNameTheFileAndExitWithTheirStatus) {
       {{"influence", outside, "--quantity", "V", "--at", "1m"}, EXIT_BAD_USAGE, "--at takes an abscissa, not '1m'"},
       {{"solve", "--patterns", outside}, EXIT_BAD_USAGE, "--patterns shows the arrangements in the drawings"},
       {{"frob"}, EXIT_BAD_USAGE, "travi: unknown command 'frob'"},
+      {{"help", "frob"}, EXIT_BAD_USAGE, "travi: no help on 'frob'"},
+      {{"help", "solve", "--csv"}, EXIT_BAD_USAGE, "travi: help on one command at a time ('--csv' is one too many)"},
       {{}, EXIT_BAD_USAGE, "which command?"},
   };
   for (const auto& c : cases) {
