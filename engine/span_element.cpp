@@ -146,29 +146,43 @@ struct WavePart {
   double coef;
 
   double of(const Waves& w) const { return coef * w.f[at]; }
-  void derive() {
-    static constexpr double factor[4] = {-2, 1, -2, -1};  // exact: only signs and powers of 2
+  constexpr void derive() {
+    constexpr double factor[4] = {-2, 1, -2, -1};  // exact: only signs and powers of 2
     coef *= factor[at];
     at = (at + 1) & 3;
   }
 };
 
-void add_wave(Sums& sum, WavePart p, const Waves& f, double s) {
-  double sign = 1;
-  for (int m = 0; m < 4; ++m) {
-    sum.d[m] += sign * p.of(f);
-    p.derive();
-    sign *= s;
+// A function's coefficient in its first three derivatives, by the function
+// it starts from: WavePart::derive's products, which are exact, in a table.
+struct RingFactors {
+  double v[4][4];
+  constexpr RingFactors() : v() {
+    for (int a = 0; a < 4; ++a) {
+      WavePart p{a, 1};
+      for (int m = 0; m < 4; ++m) v[a][m] = p.coef, p.derive();
+    }
   }
+};
+constexpr RingFactors ring_factors;
+
+// Derivative m of the part, s^m d^m/du^m, as WavePart::derive and of() give it.
+double derived(const WavePart& p, const Waves& f, int m) {
+  return (p.coef * ring_factors.v[p.at][m]) * f.f[(p.at + m) & 3];
+}
+
+void add_wave(Sums& sum, WavePart p, const Waves& f, double s) {
+  sum.d[0] += derived(p, f, 0);
+  sum.d[1] += s * derived(p, f, 1);
+  sum.d[2] += derived(p, f, 2);  // s * s = 1
+  sum.d[3] += s * derived(p, f, 3);
 }
 
 void add_wave(Sums& sum, WavePart p, WavePart q, const Waves& f, double s) {
-  double sign = 1;
-  for (int m = 0; m < 4; ++m) {
-    sum.d[m] += sign * (p.of(f) + q.of(f));
-    p.derive(), q.derive();
-    sign *= s;
-  }
+  sum.d[0] += derived(p, f, 0) + derived(q, f, 0);
+  sum.d[1] += s * (derived(p, f, 1) + derived(q, f, 1));
+  sum.d[2] += derived(p, f, 2) + derived(q, f, 2);
+  sum.d[3] += s * (derived(p, f, 3) + derived(q, f, 3));
 }
 
 // The endless beam's response to a load on side s of it (+1 or -1), as
