@@ -138,6 +138,18 @@ void write_whole(const std::string& path, std::FILE* out, const std::string& tex
   output.finish();
 }
 
+// A help that cannot be written (a full disk, a closed pipe) fails as any
+// output does.
+int write_help(const char* text, std::FILE* out, std::FILE* err) {
+  try {
+    write_whole("-", out, text);
+    return EXIT_DONE;
+  } catch (const RunError& error) {
+    std::fputs(error_report("travi", error).c_str(), err);
+    return EXIT_BAD_MODEL;
+  }
+}
+
 // The results as the options ask, to `path` (or standard output).
 void write_results(const SolveOptions& options, const engine::Model& model, const engine::Results& results,
                    const CaseResults* cases, std::FILE* out) {
@@ -250,8 +262,7 @@ int run_solve(const std::vector<std::string>& arguments, std::FILE* out, std::FI
   if (const auto* error = std::get_if<UsageError>(&parsed)) return usage_error("travi solve", *error, err);
   const SolveOptions& options = std::get<SolveOptions>(parsed);
   if (options.help) {
-    std::fputs(SOLVE_HELP, out);
-    return EXIT_DONE;
+    return write_help(SOLVE_HELP, out, err);
   }
   return options.jsonl ? solve_lines(options, out, err) : solve_one(options, out, err);
 }
@@ -261,8 +272,7 @@ int run_import(const std::vector<std::string>& arguments, std::FILE* out, std::F
   if (const auto* error = std::get_if<UsageError>(&parsed)) return usage_error("travi import", *error, err);
   const ImportOptions& options = std::get<ImportOptions>(parsed);
   if (options.help) {
-    std::fputs(IMPORT_HELP, out);
-    return EXIT_DONE;
+    return write_help(IMPORT_HELP, out, err);
   }
   try {
     const engine::Model model = options.program == "lorvante" ? import_lorvante(options.input, options.unit_system)
@@ -287,8 +297,7 @@ int run_report(const std::vector<std::string>& arguments, std::FILE* out, std::F
   if (const auto* error = std::get_if<UsageError>(&parsed)) return usage_error("travi report", *error, err);
   const ReportOptions& options = std::get<ReportOptions>(parsed);
   if (options.help) {
-    std::fputs(REPORT_HELP, out);
-    return EXIT_DONE;
+    return write_help(REPORT_HELP, out, err);
   }
   return reporting_faults(options.input, err, [&] {
     const drawing_module::EntryTable& module = load_drawing_module();
@@ -308,8 +317,7 @@ int run_influence(const std::vector<std::string>& arguments, std::FILE* out, std
   if (const auto* error = std::get_if<UsageError>(&parsed)) return usage_error("travi influence", *error, err);
   const InfluenceOptions& options = std::get<InfluenceOptions>(parsed);
   if (options.help) {
-    std::fputs(INFLUENCE_HELP, out);
-    return EXIT_DONE;
+    return write_help(INFLUENCE_HELP, out, err);
   }
   return reporting_faults(options.input, err, [&] {
     const engine::Model model = read_model(options.input);
@@ -336,8 +344,7 @@ int run_travi(const std::vector<std::string>& arguments, std::FILE* out, std::FI
   if (command == "report") return run_report(rest, out, err);
   if (command == "influence") return run_influence(rest, out, err);
   if (command == "-h" || command == "--help" || (command == "help" && rest.empty())) {
-    std::fputs(TRAVI_HELP, out);
-    return EXIT_DONE;
+    return write_help(TRAVI_HELP, out, err);
   }
   if (command == "help" && rest.size() == 1 && rest[0] == "solve") return run_solve({"--help"}, out, err);
   if (command == "help" && rest.size() == 1 && rest[0] == "import") return run_import({"--help"}, out, err);

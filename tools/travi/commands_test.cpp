@@ -234,6 +234,21 @@ TEST(Commands, HelpOnEveryCommand) {
   }
 }
 
+// A help that cannot be written is a failure, as any output is.
+TEST(Commands, HelpThatCannotBeWrittenFails) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--help"}, {"help", "report"}, {"solve", "-h"}, {"import", "--help"}, {"influence", "-h"}}) {
+    std::FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    std::FILE* err = std::tmpfile();
+    const int status = run_travi(arguments, full, err);
+    std::fclose(full);
+    EXPECT_EQ(status, EXIT_BAD_MODEL) << arguments[0];
+    EXPECT_EQ(text_of(err), "travi: error: No space left on device: standard output\n") << arguments[0];
+    std::fclose(err);
+  }
+}
+
 // The options a help lists, each as its names: "-o, --output OUT" is one
 // option of two names, "--svg PREFIX, --png PREFIX" two options.
 std::vector<std::vector<std::string>> listed_options(const std::string& help) {
