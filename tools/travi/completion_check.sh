@@ -30,6 +30,11 @@ for extglob in -s -u; do
   expect "esempio.dat" travi import lorvante es
   expect "1 2" travi import lorvante esempio.dat --units ""
   expect "--units" travi import mirdasco solaio.dat --u
+  # --units=, --units=1 and so on as bash splits them
+  expect "1 2" travi import lorvante esempio.dat --units =
+  expect "2" travi import lorvante esempio.dat --units = 2
+  expect "lorvante mirdasco" travi import --units = 1 ""
+  expect "M V w theta R" travi influence m.json --quantity =
   expect "solve report import influence" travi help ""
   expect "" travi help solve ""
   expect "report" travi rep
