@@ -25,9 +25,13 @@
 // handed out is in the buffer once the writer is gone.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
@@ -57,6 +61,7 @@ class JsonOut {
   JsonOut(std::string& buffer, std::size_t& end)
       : out_(buffer), end_(end), for_reader_(false), kept_end_(&end) {
     if (out_.size() < end_ + ROOM) out_.resize(end_ + ROOM);
+    std::fill(std::begin(kept_numbers_), std::end(kept_numbers_), KeptNumber{NEVER_WRITTEN, 0, 0});
   }
   ~JsonOut() {
     if (kept_end_) *kept_end_ = end_;
@@ -110,7 +115,7 @@ class JsonOut {
     separate();
     if (!std::isfinite(value)) [[unlikely]] not_finite();
     char* const at = room(NUMBER_ROOM);
-    end_ += static_cast<std::size_t>(write_number(at, value) - at);
+    end_ += static_cast<std::size_t>(put_number(at, value) - at);
     return *this;
   }
   JsonOut& integer(long value) {
@@ -175,7 +180,7 @@ class JsonOut {
     if (!std::isfinite(value)) [[unlikely]] not_finite();
     separate();
     char* const at = room(N + 3 + NUMBER_ROOM);
-    end_ += static_cast<std::size_t>(write_number(key_at(at, name, N - 1), value) - at);
+    end_ += static_cast<std::size_t>(put_number(key_at(at, name, N - 1), value) - at);
     return *this;
   }
   template <std::size_t N>
@@ -210,6 +215,32 @@ class JsonOut {
     return at + size + 3 + for_reader_;
   }
   [[noreturn]] static void not_finite();
+  // A stream's line repeats a quarter of its numbers within a few dozen
+  // (an extreme at a span's end has the end's abscissa and value): a
+  // writer into a kept buffer (the stream's) notes where it wrote the last
+  // ones, by their bits, and copies a text already written again, which
+  // is a tenth of the search. Text in its buffer never moves there (no
+  // layout for a reader, no sink); elsewhere numbers are written afresh.
+  struct KeptNumber {
+    std::uint64_t bits;
+    std::uint32_t offset, size;  // of its text in the buffer
+  };
+  static constexpr int KEPT_NUMBER_BITS = 6;
+  static constexpr std::uint64_t NEVER_WRITTEN = 0x7ff8000000000001;  // a NaN: never written
+  char* put_number(char* at, double value) {
+    if (!kept_end_) return write_number(at, value);
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    KeptNumber& kept = kept_numbers_[(bits * 0x9e3779b97f4a7c15u) >> (64 - KEPT_NUMBER_BITS)];
+    if (kept.bits == bits) {
+      // Its text and what follows it, all within the buffer's room (and
+      // perhaps overlapping `at`).
+      std::memmove(at, out_.data() + kept.offset, NUMBER_ROOM);
+      return at + kept.size;
+    }
+    char* const end = write_number(at, value);
+    kept = {bits, static_cast<std::uint32_t>(at - out_.data()), static_cast<std::uint32_t>(end - at)};
+    return end;
+  }
   // The steps of object(): room for every member, and the members after
   // their separators ("{" before the first).
   static constexpr std::size_t members_room() { return 3; }
@@ -217,15 +248,15 @@ class JsonOut {
   static constexpr std::size_t members_room(const char (&)[N], const Value&, const Rest&... rest) {
     return N + 5 + NUMBER_ROOM + members_room(rest...);
   }
-  char* put_members(char* at, const char*) const { return at; }
+  char* put_members(char* at, const char*) { return at; }
   template <std::size_t N, class... Rest>
-  char* put_members(char* at, const char* separator, const char (&name)[N], double value, const Rest&... rest) const {
+  char* put_members(char* at, const char* separator, const char (&name)[N], double value, const Rest&... rest) {
     if (!std::isfinite(value)) [[unlikely]] not_finite();
-    at = write_number(key_at(put_separator(at, separator), name, N - 1), value);
+    at = put_number(key_at(put_separator(at, separator), name, N - 1), value);
     return put_members(at, ",", rest...);
   }
   template <std::size_t N, class... Rest>
-  char* put_members(char* at, const char* separator, const char (&name)[N], long value, const Rest&... rest) const {
+  char* put_members(char* at, const char* separator, const char (&name)[N], long value, const Rest&... rest) {
     at = put_integer(key_at(put_separator(at, separator), name, N - 1), value);
     return put_members(at, ",", rest...);
   }
@@ -327,6 +358,7 @@ class JsonOut {
   const JsonSink sink_;
   const bool sinks_ = static_cast<bool>(sink_);
   std::size_t* const kept_end_ = nullptr;
+  KeptNumber kept_numbers_[1 << KEPT_NUMBER_BITS];
 };
 
 // `value` appended to `out` as its shortest round-trip text; throws

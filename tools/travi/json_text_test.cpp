@@ -7,9 +7,11 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "tools/travi/json_out.h"
@@ -146,6 +148,33 @@ TEST(JsonOut, HandsALongTextToASinkInBlocks) {
       ASSERT_EQ(sent + rest, whole) << rows;
       EXPECT_GE(sent.size(), 1u << 15);
     }
+}
+
+// Into a kept buffer, as the stream writes, numbers written again and
+// again (from a pool larger than the writer's table of their places, so
+// that they are found there, pushed out and written afresh) come out as a
+// writer writes them anew.
+TEST(JsonOut, NumbersWrittenAgainIntoAKeptBufferAreTheSame) {
+  std::mt19937_64 rng(18);
+  std::vector<double> pool = {0.0, -0.0, 1.0, -7.0, 6.2, 14.399999999999999, 1e15, 2.2e21, 5e-324};
+  while (pool.size() < 300) pool.push_back(std::ldexp(static_cast<double>(rng() >> 11), -52) * (rng() % 2 ? 300 : -0.01));
+  std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1);
+  std::string kept = "earlier lines\n", plain = kept;
+  std::size_t end = kept.size();
+  {
+    JsonOut into_kept(kept, end);
+    JsonOut afresh(plain);
+    into_kept.begin_array();
+    afresh.begin_array();
+    for (int i = 0; i < 20000; ++i) {
+      const double v = pool[pick(rng)], w = pool[pick(rng)];
+      into_kept.number(v).object("x", v, "value", w).begin_object().field("a", w).end_object();
+      afresh.number(v).object("x", v, "value", w).begin_object().field("a", w).end_object();
+    }
+    into_kept.end_array();
+    afresh.end_array();
+  }
+  EXPECT_EQ(kept.substr(0, end), plain);
 }
 
 // An array of integers in one go: the bytes of one integer at a time, in
