@@ -153,15 +153,39 @@ std::vector<std::string> model_lines() {
   return lines;
 }
 
+// Each line followed by the padding the reader may read past it, as the
+// stream's line reader gives it.
+std::vector<std::string> padded_lines() {
+  std::vector<std::string> lines = model_lines();
+  for (std::string& line : lines) line.resize(line.size() + travi::JSON_PADDING, ' ');
+  return lines;
+}
+
+// As the stream reads a line: the quick path, in place.
 void BM_Parse(benchmark::State& state) {
+  const auto lines = padded_lines();
+  travi::ModelReader reader;
+  engine::Model model;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const std::string& line = lines[i++ % lines.size()];
+    reader.read_padded(std::string_view(line.data(), line.size() - travi::JSON_PADDING), model);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Parse);
+
+// The checked reader alone (the DOM parse and its walk), which every
+// refusal comes from, and every model before the quick path.
+void BM_ParseChecked(benchmark::State& state) {
   const auto lines = model_lines();
   travi::ModelReader reader;
   engine::Model model;
   std::size_t i = 0;
-  for (auto _ : state) reader.read(lines[i++ % lines.size()], model);
+  for (auto _ : state) reader.read_checked(lines[i++ % lines.size()], model);
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_Parse);
+BENCHMARK(BM_ParseChecked);
 
 std::vector<engine::Model> models() {
   std::vector<engine::Model> out;

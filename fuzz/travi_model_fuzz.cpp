@@ -1,6 +1,8 @@
 // The travi model reader over any bytes: a document is read into a model
-// or refused with a ModelError, nothing else; a model read is written back
-// by the model writer and reads again to the very same model.
+// or refused with a ModelError, nothing else; the quick path takes only
+// what the checked reader reads, and reads it to the same model; a model
+// read is written back by the model writer and reads again to the very
+// same model.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -10,6 +12,7 @@
 #include "fuzz/fuzz_check.h"
 #include "tools/travi/model_reader.h"
 #include "tools/travi/model_writer.h"
+#include "tools/travi/quick_model_reader.h"
 
 namespace {
 
@@ -74,11 +77,22 @@ bool finite(const engine::Model& m) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static travi::ModelReader reader;  // reused, as the stream reuses it
   const std::string_view json(reinterpret_cast<const char*>(data), size);
+  static travi::QuickModelReader quick;
+  std::string padded(json);
+  padded.resize(json.size() + travi::JSON_PADDING, '}');
+  engine::Model quickly;
+  const bool taken = quick.read_padded(std::string_view(padded.data(), json.size()), quickly);
   engine::Model model;
   try {
     reader.read(json, model);
   } catch (const engine::ModelError&) {
+    FUZZ_CHECK(!taken, "the quick path takes only what the checked reader reads");
     return 0;
+  }
+  if (taken) {
+    engine::Model checked;
+    reader.read_checked(json, checked);
+    FUZZ_CHECK(same(quickly, checked), "the quick path reads the model the checked reader reads");
   }
   FUZZ_CHECK(finite(model), "every number read is finite");
   FUZZ_CHECK(model.points_per_span >= 0 && model.points_per_span <= travi::MAX_POINTS_PER_SPAN,
