@@ -2,7 +2,6 @@
 
 #include <simdjson.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -29,10 +28,10 @@ constexpr unsigned bit(int slot) { return 1u << slot; }
 
 constexpr std::uint64_t repeated(unsigned char c) { return 0x0101010101010101u * c; }
 
-// A name of up to seven letters as one word: its letters from the lowest
-// byte up and, in the top byte, its length.
+// A name of up to seven letters and its closing quote as one word, from
+// the lowest byte up.
 constexpr std::uint64_t short_key(const char* letters, std::size_t size) {
-  std::uint64_t key = std::uint64_t{size} << 56;
+  std::uint64_t key = std::uint64_t{'"'} << (8 * size);
   for (std::size_t i = 0; i < size; ++i) key |= std::uint64_t{static_cast<unsigned char>(letters[i])} << (8 * i);
   return key;
 }
@@ -41,8 +40,7 @@ constexpr std::uint64_t short_key(const char* letters, std::size_t size) {
 // name of eight letters or more).
 struct Name {
   template <std::size_t N>
-  constexpr Name(const char (&letters)[N])
-      : text(letters, N - 1), key(N - 1 < 8 ? short_key(letters, N - 1) : ~std::uint64_t{0}) {}
+  constexpr Name(const char (&letters)[N]) : text(letters, N - 1), key(N - 1 < 8 ? short_key(letters, N - 1) : 0) {}
   std::string_view text;
   std::uint64_t key;
 };
@@ -58,7 +56,9 @@ bool is_raw(const char* raw, std::string_view name) {
 
 // Which of `names` the raw string is, or -1. A short one is found by its
 // first eight bytes, read as one word (the document's padding makes them
-// readable), in which its closing quote ends it.
+// readable), in which its closing quote ends it. The lowest byte of the
+// word that is a quote has the high bit of `first_quote` (the bytes above
+// it may have theirs set too).
 template <std::size_t N>
 int index_of(const od::raw_json_string& string, const Name (&names)[N]) {
   const char* raw = string.raw();
@@ -66,9 +66,8 @@ int index_of(const od::raw_json_string& string, const Name (&names)[N]) {
   std::memcpy(&word, raw, sizeof word);
   const std::uint64_t quotes = word ^ repeated('"');
   const std::uint64_t first_quote = (quotes - repeated(1)) & ~quotes & repeated(0x80);
-  if (first_quote) {
-    const int size = std::countr_zero(first_quote) / 8;
-    const std::uint64_t key = (word & ~(~std::uint64_t{0} << (8 * size))) | std::uint64_t(size) << 56;
+  if (first_quote) {  // the string and its quote, the bytes after it cleared
+    const std::uint64_t key = word & (((first_quote & -first_quote) << 1) - 1);
     for (std::size_t i = 0; i < N; ++i)
       if (names[i].key == key) return static_cast<int>(i);
     return -1;
@@ -98,7 +97,7 @@ bool too_long(std::string_view text) {
 // but for minus zero, which is 0 there, and a whole number beyond 64
 // bits, which it refuses). Both are left to the checked reader, and so are
 // the long numbers that the quick path misreads.
-double number_of(Walk& walk, od::value& value) {
+[[gnu::always_inline]] inline double number_of(Walk& walk, od::value& value) {
   double number;
   if (value.get_double().get(number) || (number == 0 && std::signbit(number)) || std::abs(number) >= 0x1p63 ||
       too_long(value.raw_json_token())) {
@@ -228,8 +227,8 @@ bool in_a_span(engine::LoadType type) {
 // The load with its span or node number as written, counted from 1: the
 // beam's size may come later in the document.
 engine::Load load_of(Walk& walk, od::value& value) {
-  static constexpr Name names[] = {"type", "span", "w", "from", "to", "P", "M", "at", "node", "d"};
-  enum { TYPE, SPAN, W, FROM, TO, P, M, AT, NODE, D };
+  static constexpr Name names[] = {"type", "span", "w", "P", "at", "from", "to", "M", "node", "d"};  // the commonest first
+  enum { TYPE, SPAN, W, P, AT, FROM, TO, M, NODE, D };
   static constexpr Name types[] = {"udl", "patch", "point", "couple", "settlement"};
   enum { UDL, PATCH, POINT, COUPLE, SETTLEMENT };
   int type = -1;
