@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "tools/travi/drawing_beam.h"
+#include "tools/travi/drawing_fit.h"
 #include "tools/travi/drawing_numbers.h"
 
 namespace travi::drawing {
@@ -80,13 +81,14 @@ Picture beam_picture(const engine::Model& model, const std::vector<Panel>& panel
   Picture picture;
   picture.width = width;
   picture.height = layout.bottom;
-  picture.paint = [model, panels, layout](Canvas& canvas) {
+  picture.paint = [model, panels, layout, width](Canvas& canvas) {
     const std::vector<double> nodes = node_abscissae(model);
     const double length = nodes.back();
     const Plot along(layout.beam, 0, length, -1, 1, false);
     {
       Tagged part(canvas, {"title", "title", model.title});
-      canvas.text({layout.beam.left - MARGIN_LEFT + 16, 8}, model.title, TITLE_FONT);
+      const double left = layout.beam.left - MARGIN_LEFT + 16;
+      canvas.text({left, 8}, fitted(canvas, model.title, TITLE_FONT, width - 2 * left), TITLE_FONT);
     }
     node_lines(canvas, nodes, along, layout.beam.bottom, layout.bottom - X_AXIS);
     draw_beam_panel(canvas, model, layout.beam);

@@ -129,7 +129,10 @@ TEST(ExampleSheets, RenderAndHoldTheResultsOfTheJson) {
     const std::string whole = read_file(json);
     const std::string results = whole.substr(0, whole.find("\"cases\":"));
     const std::string title = text_of(results, "title");
-    EXPECT_NE(text.out.find(title.empty() ? "Beam" : title), std::string::npos) << title;
+    // A long title goes on over lines of its own.
+    std::string one_line = text.out;
+    std::replace(one_line.begin(), one_line.end(), '\n', ' ');
+    EXPECT_NE(one_line.find(title.empty() ? "Beam" : title), std::string::npos) << title;
     std::vector<std::string> values, patterns;
     const std::string cases = part(whole, "\"cases\":", "\"combinations\":");
     for (const char* key : {"force", "moment", "value"}) {

@@ -8,7 +8,11 @@
 #include <cmath>
 #include <functional>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "tools/travi/drawing_fit.h"
 #include "tools/travi/sheet_drawings.h"
 #include "tools/travi/sheet_layout.h"
 #include "tools/travi/sheet.h"
@@ -26,6 +30,7 @@ constexpr double MARGIN = 48, FOOTER = 28;
 constexpr double LEFT = MARGIN, RIGHT = PAGE_WIDTH - MARGIN, TOP = MARGIN, BOTTOM = PAGE_HEIGHT - MARGIN;
 constexpr double WIDTH = RIGHT - LEFT;
 const Font TITLE{15, true}, HEADING{12, true}, TABLE_TITLE{9.5, true}, LABEL{8, true}, TEXT{8};
+const Font TITLE_TEXT{9, true};  // the model's title in the title block
 const Font FOOTER_FONT{7.5, false, false, drawing::colours::grey};
 constexpr int MIN_ROWS_ON_A_PAGE = 3;
 
@@ -61,22 +66,33 @@ class Flow {
   double y_ = TOP;
 };
 
+// The box of the title, the date and the program; a long title goes on
+// over as many lines as it needs inside the box.
 void title_block(Flow& flow, const Content& content) {
   const double row = 14, label_width = 64, top = flow.y();
-  const double height = row * static_cast<double>(content.title_block.size()) + 36;
+  const double text_left = LEFT + label_width + 6, room = RIGHT - 5 - text_left;
+  std::vector<std::pair<std::string, std::vector<std::string>>> rows;
+  std::size_t lines = 0;
+  for (const auto& [label, text] : content.title_block) {
+    rows.emplace_back(label, drawing::wrapped(flow.canvas(), text, label == "Title" ? TITLE_TEXT : TEXT, room));
+    lines += rows.back().second.size();
+  }
+  const double height = row * static_cast<double>(lines) + 36;
   flow.add(
-      [content, top, row, label_width](Canvas& c) {
+      [rows, lines, top, row, label_width, text_left](Canvas& c) {
         c.text({LEFT, top}, "Calculation sheet", TITLE);
         const double box_top = top + 24;
-        const double box_bottom = box_top + row * static_cast<double>(content.title_block.size()) + 6;
+        const double box_bottom = box_top + row * static_cast<double>(lines) + 6;
         c.polygon({{LEFT, box_top}, {RIGHT, box_top}, {RIGHT, box_bottom}, {LEFT, box_bottom}}, {1, 1, 1},
                   {drawing::colours::black, 0.8});
         c.line({LEFT + label_width, box_top}, {LEFT + label_width, box_bottom}, {drawing::colours::grey, 0.5});
         double y = box_top + 4;
-        for (const auto& [label, text] : content.title_block) {
+        for (const auto& [label, texts] : rows) {
           c.text({LEFT + 5, y}, label, LABEL);
-          c.text({LEFT + label_width + 6, y}, text, label == "Title" ? Font{9, true} : TEXT);
-          y += row;
+          for (const std::string& text : texts) {
+            c.text({text_left, y}, text, label == "Title" ? TITLE_TEXT : TEXT);
+            y += row;
+          }
         }
       },
       height + 10);
@@ -137,11 +153,13 @@ void drawing_page(Flow& flow, const drawing::Picture& picture, bool first) {
       picture.height * scale);
 }
 
+// The title on the left, cut short of the page number centred under it.
 void footer(Canvas& c, const std::string& title, std::size_t page, std::size_t pages) {
-  const double y = BOTTOM - 10;
+  const double y = BOTTOM - 10, centre = (LEFT + RIGHT) / 2, gap = 12;
+  const std::string number = std::to_string(page) + " / " + std::to_string(pages);
   c.line({LEFT, y - 6}, {RIGHT, y - 6}, {drawing::colours::light_grey, 0.5});
-  c.text({LEFT, y}, title, FOOTER_FONT);
-  c.text({(LEFT + RIGHT) / 2, y}, std::to_string(page) + " / " + std::to_string(pages), TEXT, Align::centre);
+  c.text({LEFT, y}, drawing::fitted(c, title, FOOTER_FONT, centre - c.text_width(number, TEXT) / 2 - gap - LEFT), FOOTER_FONT);
+  c.text({centre, y}, number, TEXT, Align::centre);
 }
 
 void lay_out(Flow& flow, const Content& content, const std::vector<drawing::Picture>& pictures) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -128,6 +129,58 @@ TEST(Sheet, CasesAndCombinationsHaveTheirTablesAndDrawings) {
     for (std::size_t at = html.find("<svg"); at != std::string::npos; at = html.find("<svg", at + 1)) ++drawings;
     EXPECT_EQ(drawings, top_level ? 3u : 2u);
     EXPECT_NE(html.find("Two spans, cases - SLS"), std::string::npos);
+  }
+}
+
+// A title longer than the page goes on over lines of its own in the title
+// block, whole; cut short in the drawings' titles and in the footer, where
+// the page number stays clear of it: no word runs past the right margin.
+TEST(Sheet, ALongTitleStaysOnThePage) {
+  engine::Model model = testing::sheet_models().front().model;
+  model.title = "Trave continua su cinque campate, asse B, piano terzo, con sbalzo e carichi variabili "
+                "ripartiti, verifica agli stati limite";
+  const std::string pdf = ::testing::TempDir() + "sheet_long_title.pdf";
+  write_sheet(model, engine::solve(model), {"2026-12-23", "travi test"}, pdf);
+  const Command words = run("pdftotext -bbox '" + pdf + "' - 2>&1");
+  ASSERT_EQ(words.status, 0) << words.out;
+  struct Word {
+    double left, top, right;
+    std::string text;
+  };
+  std::vector<std::vector<Word>> pages;
+  std::istringstream lines(words.out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("<page ") != std::string::npos) pages.emplace_back();
+    Word w{};
+    if (pages.empty() ||
+        std::sscanf(line.c_str(), " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\"", &w.left, &w.top, &w.right) != 3)
+      continue;
+    const std::size_t open = line.find('>') + 1;
+    w.text = line.substr(open, line.find('<', open) - open);
+    pages.back().push_back(w);
+  }
+  ASSERT_GE(pages.size(), 2u);
+  const double page_width = 595.276, margin = 48;
+  std::vector<Word> block;
+  for (const Word& w : pages[0])
+    if (w.top < 160) block.push_back(w);
+  std::sort(block.begin(), block.end(), [](const Word& a, const Word& b) {
+    return std::fabs(a.top - b.top) > 1 ? a.top < b.top : a.left < b.left;
+  });
+  std::string title_block;
+  for (const Word& w : block) title_block += w.text + " ";
+  EXPECT_NE(title_block.find(model.title), std::string::npos) << title_block;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    std::vector<Word> footer;
+    for (const Word& w : pages[p]) {
+      EXPECT_LE(w.right, page_width - margin + 0.5) << "'" << w.text << "' on page " << p + 1;
+      if (w.top > 770) footer.push_back(w);
+    }
+    ASSERT_FALSE(footer.empty());
+    for (std::size_t a = 0; a < footer.size(); ++a)
+      for (std::size_t b = a + 1; b < footer.size(); ++b)
+        EXPECT_TRUE(footer[a].right <= footer[b].left || footer[b].right <= footer[a].left)
+            << "'" << footer[a].text << "' over '" << footer[b].text << "'";
   }
 }
 
