@@ -64,6 +64,7 @@ std::variant<SolveOptions, UsageError> parse_solve(const std::vector<std::string
     if (args.has_attached_value() && takes_no_value(arg)) return UsageError{"option '" + arg + "' takes no value"};
     if (arg == "-h" || arg == "--help") {
       options.help = true;
+      return options;  // whatever follows it
     } else if (arg == "--jsonl") {
       options.jsonl = true;
     } else if (arg == "--csv") {
@@ -90,7 +91,6 @@ std::variant<SolveOptions, UsageError> parse_solve(const std::vector<std::string
       files.push_back(arg);
     }
   }
-  if (options.help) return options;
   if (files.size() > 1) return UsageError{"one model file at a time ('" + files[1] + "' is one too many)"};
   if (files.empty() && !options.jsonl) return UsageError{"which model? Give a file, or - for standard input"};
   if (!files.empty()) options.input = files[0];
@@ -125,6 +125,7 @@ std::variant<InfluenceOptions, UsageError> parse_influence(const std::vector<std
     if (args.has_attached_value() && takes_no_value(arg)) return UsageError{"option '" + arg + "' takes no value"};
     if (arg == "-h" || arg == "--help") {
       options.help = true;
+      return options;  // whatever follows it
     } else if (arg == "--csv") {
       options.csv = true;
     } else if (arg == "-o" || arg == "--output" || arg == "--quantity" || arg == "--at" || arg == "--node") {
@@ -154,7 +155,6 @@ std::variant<InfluenceOptions, UsageError> parse_influence(const std::vector<std
       files.push_back(arg);
     }
   }
-  if (options.help) return options;
   if (files.size() > 1) return UsageError{"one model file at a time ('" + files[1] + "' is one too many)"};
   if (files.empty()) return UsageError{"which model? Give a file, or - for standard input"};
   options.input = files[0];
@@ -175,6 +175,7 @@ std::variant<ImportOptions, UsageError> parse_import(const std::vector<std::stri
     if (args.has_attached_value() && takes_no_value(arg)) return UsageError{"option '" + arg + "' takes no value"};
     if (arg == "-h" || arg == "--help") {
       options.help = true;
+      return options;  // whatever follows it
     } else if (arg == "-o" || arg == "--output") {
       const auto value = args.value();
       if (!value || value->empty()) return needs_value(arg);
@@ -193,7 +194,6 @@ std::variant<ImportOptions, UsageError> parse_import(const std::vector<std::stri
       words.push_back(arg);
     }
   }
-  if (options.help) return options;
   if (words.empty()) return UsageError{"which program's file? lorvante or mirdasco"};
   options.program = words[0];
   if (options.program != "lorvante" && options.program != "mirdasco")
@@ -215,6 +215,7 @@ std::variant<ReportOptions, UsageError> parse_report(const std::vector<std::stri
     if (args.has_attached_value() && takes_no_value(arg)) return UsageError{"option '" + arg + "' takes no value"};
     if (arg == "-h" || arg == "--help") {
       options.help = true;
+      return options;  // whatever follows it
     } else if (arg == "-o" || arg == "--output") {
       const auto value = args.value();
       if (!value || value->empty()) return needs_value(arg);
@@ -227,7 +228,6 @@ std::variant<ReportOptions, UsageError> parse_report(const std::vector<std::stri
       files.push_back(arg);
     }
   }
-  if (options.help) return options;
   if (files.size() > 1) return UsageError{"one model file at a time ('" + files[1] + "' is one too many)"};
   if (files.empty()) return UsageError{"which model? Give a file, or - for standard input"};
   options.input = files[0];

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 namespace travi::cli {
@@ -39,6 +41,24 @@ TEST(SolveOptions, Accepted) {
   ASSERT_EQ(drawn.drawings.size(), 3u);
   EXPECT_EQ(drawn.drawings[1].format, "pdf");
   EXPECT_EQ(drawn.drawings[1].prefix, "b");
+}
+
+// --help is the help whatever follows it, as far as it is read: a wrong
+// option before it is still wrong.
+TEST(Options, HelpWhateverFollowsIt) {
+  const auto help = [](const auto& parsed) {
+    return std::visit([](const auto& o) {
+      if constexpr (std::is_same_v<std::decay_t<decltype(o)>, UsageError>) return false;
+      else return o.help;
+    }, parsed);
+  };
+  EXPECT_TRUE(help(parse_solve({"--help", "--frob"})));
+  EXPECT_TRUE(help(parse_solve({"-h", "a.json", "b.json"})));
+  EXPECT_TRUE(help(parse_influence({"m.json", "--help", "--quantity"})));
+  EXPECT_TRUE(help(parse_import({"--help", "--units", "3"})));
+  EXPECT_TRUE(help(parse_report({"-h", "--frob"})));
+  EXPECT_FALSE(help(parse_solve({"--frob", "--help"})));
+  EXPECT_FALSE(help(parse_influence({"--quantity", "--help"})));  // --help is the quantity, and not one
 }
 
 TEST(InfluenceOptions, Accepted) {
