@@ -96,39 +96,58 @@ inline __m128i digits_of_parts(std::uint32_t first, std::uint32_t second) {
 }
 #endif
 
-// The sixteen digits of `value` (below 10^16, leading zeros and all) at
-// `at`, the first digit first.
-inline void put_sixteen_digits(char* at, std::uint64_t value) {
-  const auto high = static_cast<std::uint32_t>(value / 100000000);
-  const auto low = static_cast<std::uint32_t>(value % 100000000);
-#if defined(__SSE2__)
-  const __m128i digits = _mm_packus_epi16(digits_of_parts(high / 10000, high % 10000),
-                                          digits_of_parts(low / 10000, low % 10000));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_add_epi8(digits, _mm_set1_epi8('0')));
-#else
-  put_eight_digits(at, high);
-  put_eight_digits(at + 8, low);
-#endif
-}
-
-// The `count` digits of a significand laid out in a scratch buffer as
-// seventeen, followed there by '0's: the significand times 10^(17 -
-// count), so the same few steps whatever its length, and the layouts below
-// copy them in moves of fixed size (reading and writing past the digits;
-// the text's end is put right after).
+// The seventeen digits of a significand of `count` digits: the
+// significand times 10^(17 - count), so the same few steps whatever its
+// length, and the '0's after its digits come with them. The first digit is
+// a byte, the other sixteen are kept in a register (made at once in its
+// 16-bit lanes, each part below 10^4 in four) and stored straight into the
+// text: laid out in a scratch buffer and copied from there, each number
+// waited on its own stores being read back at other widths.
 class Digits {
  public:
   Digits(std::uint64_t value, int count) {
-    std::memset(scratch_ + 16, '0', 16);
     const std::uint64_t scaled = value * POWERS_OF_TEN[static_cast<std::size_t>(MOST_DIGITS - count)];
     const std::uint64_t lead = scaled / POWERS_OF_TEN[16];
-    scratch_[0] = static_cast<char>('0' + lead);
-    put_sixteen_digits(scratch_ + 1, scaled - lead * POWERS_OF_TEN[16]);
+    lead_ = static_cast<char>('0' + lead);
+    const std::uint64_t rest = scaled - lead * POWERS_OF_TEN[16];
+    const auto high = static_cast<std::uint32_t>(rest / 100000000);
+    const auto low = static_cast<std::uint32_t>(rest % 100000000);
+#if defined(__SSE2__)
+    const __m128i digits = _mm_packus_epi16(digits_of_parts(high / 10000, high % 10000),
+                                            digits_of_parts(low / 10000, low % 10000));
+    rest_ = _mm_add_epi8(digits, _mm_set1_epi8('0'));
+#else
+    put_eight_digits(rest_, high);
+    put_eight_digits(rest_ + 8, low);
+#endif
   }
-  const char* first() const { return scratch_; }
+  char lead() const { return lead_; }
+  // The sixteen digits after the first, at `at`.
+  void put_rest(char* at) const {
+#if defined(__SSE2__)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), rest_);
+#else
+    std::memcpy(at, rest_, 16);
+#endif
+  }
+  // The first eight digits, the first in the lowest byte.
+  std::uint64_t first_eight() const {
+#if defined(__SSE2__)
+    const auto next = static_cast<std::uint64_t>(_mm_cvtsi128_si64(rest_));
+#else
+    std::uint64_t next;
+    std::memcpy(&next, rest_, 8);
+#endif
+    return static_cast<unsigned char>(lead_) | next << 8;
+  }
 
  private:
-  char scratch_[40];  // 17 digits, then '0's up to 32
+  char lead_;
+#if defined(__SSE2__)
+  __m128i rest_;
+#else
+  char rest_[16];
+#endif
 };
 
 // "e+05", "e-308": the exponent of at least two digits.
@@ -150,31 +169,41 @@ char* write_exponent(char* at, int exponent) {
   const auto decimal = fmt::detail::dragonbox::to_decimal(std::abs(value));
   const int count = digit_count(decimal.significand);
   const Digits digits(decimal.significand, count);
-  const char* first = digits.first();
   // The value is d.ddd times ten to this.
   const int exponent = decimal.exponent + count - 1;
   // The general form is plain where printf's %g with its default
   // precision would be: for a decimal exponent from -4 to 5.
   if (general && exponent >= -4 && exponent < GENERAL_PLAIN_BELOW) {
     if (exponent < 0) {  // 0.000ddd
-      const int lead = 1 - exponent;
+      const int zeros = 1 - exponent;
       std::memcpy(at, "0.000", 5);
-      std::memcpy(at + lead, first, MOST_DIGITS);
-      return at + lead + count;
+      at[zeros] = digits.lead();
+      digits.put_rest(at + zeros + 1);
+      return at + zeros + count;
     }
     // ddd.ddd, or ddd000 with the '0's that follow the digits.
     const int whole = exponent + 1;
-    std::memcpy(at, first, GENERAL_PLAIN_BELOW);
-    if (whole >= count) return at + whole;
-    at[whole] = '.';
-    std::memcpy(at + whole + 1, first + whole, MOST_DIGITS - 1);
+    if (whole >= count) {
+      at[0] = digits.lead();
+      digits.put_rest(at + 1);
+      return at + whole;
+    }
+    // The digits after the point from the sixteen one place on (those
+    // before it written over next), then the first eight bytes from the
+    // first eight digits: those before the point, the point, and those
+    // after it one place on.
+    digits.put_rest(at + 2);
+    const std::uint64_t first = digits.first_eight();
+    const std::uint64_t before = (std::uint64_t{1} << 8 * whole) - 1;
+    const std::uint64_t head = (first & before) | std::uint64_t{'.'} << 8 * whole | (first << 8 & ~(before << 8 | 0xff));
+    std::memcpy(at, &head, 8);
     return at + 1 + count;
   }
   // d.ddde+XX
-  at[0] = first[0];
+  digits.put_rest(at + 2);
+  at[0] = digits.lead();
   if (count == 1) return write_exponent(at + 1, exponent);
   at[1] = '.';
-  std::memcpy(at + 2, first + 1, MOST_DIGITS - 1);
   return write_exponent(at + 1 + count, exponent);
 }
 
@@ -216,11 +245,13 @@ char* write_integer(char* at, long long value) {
     const std::uint64_t rest = magnitude % POWERS_OF_TEN[MOST_DIGITS];
     at = write_integer(at, static_cast<long long>(magnitude / POWERS_OF_TEN[MOST_DIGITS]));
     const Digits digits(rest, MOST_DIGITS);
-    std::memcpy(at, digits.first(), MOST_DIGITS);
+    at[0] = digits.lead();
+    digits.put_rest(at + 1);
     return at + MOST_DIGITS;
   }
   const Digits digits(magnitude, count);
-  std::memcpy(at, digits.first(), MOST_DIGITS);
+  at[0] = digits.lead();
+  digits.put_rest(at + 1);
   return at + count;
 }
 
