@@ -175,6 +175,10 @@ engine::Span span_of(const element& value, const Place& place) {
     if (span.has("E") || span.has("I")) refuse(place, "give \"EI\" or \"E\" and \"I\", not both");
     out.EI = span.number("EI");
   } else if (span.has("E") || span.has("I")) {
+    // Each factor on its own: two negative ones would make a positive EI.
+    for (const char* factor : {"E", "I"}) {
+      if (!(span.number(factor) > 0)) refuse(place.member(factor), "must be a number greater than 0");
+    }
     out.EI = span.number("E") * span.number("I");
     if (!std::isfinite(out.EI)) refuse(place, "EI, the product of \"E\" and \"I\", is not a finite number");
   } else {
@@ -327,7 +331,7 @@ engine::CaseFactor factor_of(const element& value, const Place& place) {
   }
   if (value.type() != element_type::ARRAY) wrong_kind(value, place, wanted);
   const simdjson::dom::array pair = value.get_array().value_unsafe();
-  if (pair.size() != 2) refuse(place, "must be " + wanted + ", not " + std::to_string(pair.size()) + " numbers");
+  if (pair.size() != 2) refuse(place, "must be " + wanted + ", not a list of " + std::to_string(pair.size()));
   return {0, number_of(pair.at(0).value_unsafe(), place.element_at(0)),
           number_of(pair.at(1).value_unsafe(), place.element_at(1))};
 }

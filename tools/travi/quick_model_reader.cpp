@@ -191,7 +191,9 @@ engine::Span span_of(Walk& walk, od::value& value) {
     if (given & (bit(E) | bit(I))) walk.fail();
   } else {
     out.EI = number[E] * number[I];
-    if ((given & (bit(E) | bit(I))) != (bit(E) | bit(I)) || !std::isfinite(out.EI)) walk.fail();
+    if ((given & (bit(E) | bit(I))) != (bit(E) | bit(I)) || !(number[E] > 0 && number[I] > 0) ||
+        !std::isfinite(out.EI))
+      walk.fail();
   }
   return out;
 }
