@@ -101,23 +101,31 @@ double theta_zero(const Cubic& c, double lo, double hi, double f_lo, double f_hi
   return t;
 }
 
-void search_cubic(SpanExtremes& x, const Cubic& c) {
+// The extremes of the piece; returns the state at its right end.
+SpanValues search_cubic(SpanExtremes& x, const Cubic& c) {
   const double h = c.h;
-  consider(x, c, -h);
-  consider(x, c, h);
+  const double theta_left = c.EI_theta_at(-h), theta_right = c.EI_theta_at(h);
+  const SpanValues right{c.w_at(h), theta_right / c.EI, c.M_at(h), c.V_at(h)};
+  consider(x, c.xc - h, c.M_at(-h), c.V_at(-h), c.w_at(-h));
+  consider(x, c.xc + h, right.M, right.V, right.w);
   if (c.q != 0) {
     const double t = c.V / c.q;
     if (t > -h && t < h) consider(x, c, t);
   }
+  // EI theta moves from its middle value by at most what its other terms
+  // add up to at h: if it outweighs them, it has no zero on the piece.
+  const double hq = std::fabs(c.q) * h / 6, hv = (std::fabs(c.V) / 2 + hq) * h;
+  if (std::fabs(c.EI * c.theta) > (std::fabs(c.M) + hv) * h) return right;
   const Points turns = moment_zeros(c);
-  double a = -h, fa = c.EI_theta_at(-h);
+  double a = -h, fa = theta_left;
   for (int k = 0; k <= turns.n; ++k) {
     const double b = k < turns.n ? turns.v[k] : h;
-    const double fb = c.EI_theta_at(b);
+    const double fb = k < turns.n ? c.EI_theta_at(b) : theta_right;
     if (fb == 0 && b < h) consider(x, c, b);
     else if (fa != 0 && fb != 0 && (fa < 0) != (fb < 0)) consider(x, c, theta_zero(c, a, b, fa, fb));
     a = b, fa = fb;
   }
+  return right;
 }
 
 // The piece from a to b without foundation, from the state at a (its loads
@@ -125,9 +133,7 @@ void search_cubic(SpanExtremes& x, const Cubic& c) {
 SpanValues cubic_piece(SpanExtremes& x, const SpanValues& start, double q, double EI, double a, double b) {
   const double h = (b - a) / 2;
   const SpanValues middle = Cubic{a + h, h, EI, start.w, start.theta, start.M, start.V, q}.at(h);
-  const Cubic c{(a + b) / 2, h, EI, middle.w, middle.theta, middle.M, middle.V, q};
-  search_cubic(x, c);
-  return c.at(h);
+  return search_cubic(x, Cubic{(a + b) / 2, h, EI, middle.w, middle.theta, middle.M, middle.V, q});
 }
 
 // ---- a piece on a foundation, in stretches

@@ -265,7 +265,7 @@ SpanSolution span_solution(const Span& span) {
   s.length = span.length;
   s.EI = span.EI;
   s.foundation = span.foundation;
-  s.beta = span.foundation > 0 ? std::pow(span.foundation / (4 * span.EI), 0.25) : 0;
+  s.beta = span.foundation > 0 ? std::sqrt(std::sqrt(span.foundation / (4 * span.EI))) : 0;  // the fourth root
   s.decaying = s.beta * s.length > long_span;
   return s;
 }
