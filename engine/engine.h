@@ -59,6 +59,9 @@ struct SpanSolution {
   bool decaying = false;        // basis of decaying waves (beta L large)
   int first_term = 0, terms = 0;  // its loads in Solution::terms
   double c[4] = {0, 0, 0, 0};   // coefficients of the homogeneous part
+  // w, theta, M and V at the left end, a load there not yet counted: the
+  // node's displacements and the element's end forces there.
+  double left[4] = {0, 0, 0, 0};
 };
 
 // A load inside one span, as the element sees it: a step of the load

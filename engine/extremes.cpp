@@ -150,7 +150,7 @@ SpanValues cubic_piece(SpanExtremes& x, const SpanValues& start, double q, doubl
 // -V / (EI beta^3); each level's derivative is the next one's, and level
 // 3's is -4 y, whose zeros are those of dV/dx = k y. The searches take y
 // for level 0: the ring y, w', w'', w'''. A stretch is at most 2 / beta
-// long, so |u| <= 1 and seven rounds of the series are exact to rounding.
+// long, so |u| <= 1 and six rounds of the series are exact to rounding.
 
 // Longest stretch, in units of 1 / beta.
 constexpr double stretch_length = 2.0;
@@ -169,22 +169,23 @@ struct InverseFactorials {
 constexpr InverseFactorials inverse_factorial;
 
 // Rounds of the series to take for |u| <= uh <= 1: until (4 uh^4)^n / (4n)!
-// is below 1e-18 (seven at uh = 1, where 4^7 / 28! is below 1e-25).
+// is below 1e-18.
 int rounds_for(double uh) {
-  const double y = 4 * uh * uh * uh * uh;
-  double term = 1;
-  int n = 1;
-  while (n < 7 && (term *= y * inverse_factorial.v[4 * n] / inverse_factorial.v[4 * n - 4]) >= 1e-18) ++n;
-  return std::max(n, 4);
+  // (4 uh^4)^n / (4n)! falls below 1e-18 at n = 4 up to uh = 0.35, at 5 up
+  // to 0.72 and at 6 up to 1 (each bound a little inside the exact one).
+  return uh <= 0.35 ? 4 : uh <= 0.72 ? 5 : 6;
 }
 
-// psi_0 to psi_(count - 1) at u, by `rounds` rounds of the series (4 to 7).
+// psi_0 to psi_(count - 1) at u, by `rounds` rounds of the series (4 to 6).
+// psi_0 is 1 - 4 psi_4, which loses nothing (psi_4 <= u^4 / 24): one
+// series fewer.
 template <int count, int rounds>
 void psi_rounds(double u, double p[count]) {
+  static_assert(count >= 5);
   const double u2 = u * u, y = -4 * u2 * u2;
-  double power = 1;
+  double power = u;
 #pragma GCC unroll 6
-  for (int j = 0; j < count; ++j) {
+  for (int j = 1; j < count; ++j) {
     const double* f = inverse_factorial.v + j;
     double sum = f[4 * (rounds - 1)];
 #pragma GCC unroll 6
@@ -192,6 +193,7 @@ void psi_rounds(double u, double p[count]) {
     p[j] = power * sum;
     power *= u;
   }
+  p[0] = 1 - 4 * p[4];
 }
 
 template <int count>
@@ -199,8 +201,7 @@ void psi(double u, int rounds, double p[count]) {
   switch (rounds) {
     case 4: return psi_rounds<count, 4>(u, p);
     case 5: return psi_rounds<count, 5>(u, p);
-    case 6: return psi_rounds<count, 6>(u, p);
-    default: return psi_rounds<count, 7>(u, p);
+    default: return psi_rounds<count, 6>(u, p);
   }
 }
 
@@ -245,15 +246,17 @@ struct Stretch {
     levels(W, C, p, L);
   }
 
-  // True when level i cannot vanish on the stretch: the series alternate,
-  // so |psi_m(u)| <= |u|^m / m! and |psi_0(u) - 1| <= 4 u^4 / 4!, and its
-  // value at the middle outweighs all that its derivatives there can add.
-  bool zero_free(int i) const {
-    double D[4];
-    for (int m = 0; m < 4; ++m) D[m] = std::fabs(ring(W, (i + m) & 3, C)) * (i + m >= 4 ? 4 : 1);
-    const double u2 = uh * uh;
-    const double rest = D[1] * uh + D[2] * u2 / 2 + D[3] * u2 * uh / 6;
-    return D[0] * (1 - u2 * u2 / 6) > 1.01 * rest;
+  // Which levels cannot vanish on the stretch: the series alternate, so
+  // |psi_m(u)| <= |u|^m / m! and |psi_0(u) - 1| <= 4 u^4 / 4!, and a
+  // level's value at the middle outweighs all that its derivatives there
+  // (the next levels round the ring) can add.
+  void zero_free(bool free[4]) const {
+    const double v[4] = {std::fabs(W[0] - C), std::fabs(W[1]), std::fabs(W[2]), std::fabs(W[3])};
+    const double u2 = uh * uh, b1 = uh, b2 = u2 / 2, b3 = u2 * uh / 6, b0 = 1 - u2 * u2 / 6;
+    free[0] = v[0] * b0 > 1.01 * (v[1] * b1 + v[2] * b2 + v[3] * b3);
+    free[1] = v[1] * b0 > 1.01 * (v[2] * b1 + v[3] * b2 + 4 * v[0] * b3);
+    free[2] = v[2] * b0 > 1.01 * (v[3] * b1 + 4 * (v[0] * b2 + v[1] * b3));
+    free[3] = v[3] * b0 > 1.01 * (4 * (v[0] * b1 + v[1] * b2 + v[2] * b3));
   }
 };
 
@@ -335,8 +338,9 @@ void consider(SpanExtremes& x, double at, const Scales& f, const double L[4]) {
 // search, nor the zeros of its derivative. Levels 0 (dV/dx), 3 (V) and 1
 // (theta) give the extremes; level 2 (M) only splits theta's search.
 void search(SpanExtremes& x, const Stretch& st, const Scales& f, double x0, double x1) {
-  const bool free_theta = st.zero_free(1), free_M = st.zero_free(2), free_V = st.zero_free(3);
-  const bool free_dV = st.zero_free(0);
+  bool free[4];
+  st.zero_free(free);
+  const bool free_dV = free[0], free_theta = free[1], free_M = free[2], free_V = free[3];
   Points z_theta, z_M, z_V, z_dV;
   for (int round = 0; round < 6; ++round) {
     const int before = z_dV.n;
@@ -427,11 +431,9 @@ SpanSummary span_summary(const SpanSolution& s, const SpanTerm* terms) {
   // From the left end, where the closed form gives the state, piece by
   // piece to the right end; a load at the right end is not reached.
   const bool foundation = s.foundation > 0;
-  // Without foundation the state at 0 is the coefficients themselves, as
-  // span_values has it there.
-  const double L = s.length;
-  SpanValues state = foundation ? span_values(s, terms, 0, Side::left)
-                                : SpanValues{s.c[0], s.c[1] / L, -s.EI * s.c[2] / (L * L), -s.EI * s.c[3] / (L * L * L)};
+  // The state at 0 as the solve left it: the node's displacements and the
+  // element's end forces (the closed form there gives the same to rounding).
+  SpanValues state{s.left[0], s.left[1], s.left[2], s.left[3]};
   double q = 0, at = 0, carried = 0;
   std::size_t i = 0;
   for (;;) {

@@ -154,6 +154,9 @@ void find_reactions(const Model& m, const NodeActions& a, const std::vector<Elem
     }
     force[e] += f[0], couple[e] += f[1];
     force[e + 1] += f[2], couple[e + 1] += f[3];
+    double* left = out.spans[e].left;
+    left[0] = static_cast<double>(ends[0]), left[1] = static_cast<double>(ends[1]);
+    left[2] = static_cast<double>(f[1]), left[3] = static_cast<double>(-f[0]);
   }
   out.reactions.clear();
   out.reactions.reserve(nodes);
