@@ -14,6 +14,7 @@
 #include "engine/model_error.h"
 #include "tools/travi/number_locator.h"
 #include "tools/travi/quick_model_reader.h"
+#include "tools/travi/syntax_locator.h"
 
 namespace travi {
 
@@ -428,6 +429,7 @@ void read_document(const element& root, engine::Model& model) {
     if (auto number = find_unreadable_number(json)) throw engine::ModelError(number->pointer, number->fault);
   }
   if (error == simdjson::EMPTY) throw engine::ModelError("", "no JSON document, the text is empty");
+  if (auto syntax = find_syntax_fault(json)) throw JsonSyntaxError(syntax->line, syntax->column, syntax->fault);
   throw engine::ModelError("", std::string("not a JSON document: ") + simdjson::error_message(error));
 }
 
@@ -438,6 +440,14 @@ std::string_view without_byte_order_mark(std::string_view json) {
 }
 
 }  // namespace
+
+JsonSyntaxError::JsonSyntaxError(long line, long column, const std::string& fault)
+    : engine::ModelError("", "line " + std::to_string(line) + ", " + in_line(column, fault)),
+      within_line_(in_line(column, fault)) {}
+
+std::string JsonSyntaxError::in_line(long column, const std::string& fault) {
+  return "column " + std::to_string(column) + ": not a JSON document: " + fault;
+}
 
 struct ModelReader::Parser {
   QuickModelReader quick;

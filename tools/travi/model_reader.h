@@ -6,15 +6,31 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/model.h"
+#include "engine/model_error.h"
 
 namespace travi {
 
 // The bytes that must be readable past the end of a document handed to
 // ModelReader::read_padded; what they hold is not read.
 inline constexpr std::size_t JSON_PADDING = 64;
+
+// A text refused because it is not JSON, named by the line and column
+// where it stops being JSON: "line 3, column 17: not a JSON document:
+// expected ',' or '}'".
+class JsonSyntaxError : public engine::ModelError {
+ public:
+  JsonSyntaxError(long line, long column, const std::string& fault);
+  // The refusal without the line, for a stream whose errors name the line.
+  const std::string& within_line() const { return within_line_; }
+
+ private:
+  static std::string in_line(long column, const std::string& fault);
+  std::string within_line_;
+};
 
 // Holds the parser's buffers between documents, so that a stream of models
 // allocates only while its documents grow.

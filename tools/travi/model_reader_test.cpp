@@ -138,6 +138,51 @@ TEST(ModelReader, ADocumentMayBeginWithAByteOrderMark) {
   }
 }
 
+std::string refusal_of(const std::string& json) {
+  try {
+    read(json);
+  } catch (const engine::ModelError& refusal) {
+    EXPECT_EQ(refusal.pointer(), "");
+    return refusal.what();
+  }
+  return "read without a refusal";
+}
+
+// A text that is not JSON is refused at the line and the column (in
+// characters) where it stops being JSON; what the parser cannot place
+// keeps its own words.
+TEST(ModelReader, TextThatIsNotJsonIsRefusedAtItsLineAndColumn) {
+  std::string missing_comma = EXAMPLE;  // after the first span, on line 3
+  missing_comma.erase(missing_comma.find("18000},") + 6, 1);
+  const struct {
+    std::string json, refusal;
+  } cases[] = {
+      {missing_comma, "line 4, column 14: not a JSON document: expected ',' or ']'"},
+      {R"({"spans": [{"length": 2 "EI": 1}]})", "line 1, column 25: not a JSON document: expected ',' or '}'"},
+      {R"({"spans": [{"length": 2, "EI": 1}}], "supports": []})",
+       "line 1, column 34: not a JSON document: expected ',' or ']'"},
+      {R"({"spans": [], "supports": []}})", "line 1, column 30: not a JSON document: text after the end of the document"},
+      {R"({"spans": []} x)", "line 1, column 15: not a JSON document: text after the end of the document"},
+      {R"({"spans": [{"length": 2, "EI": tru}]})",
+       "line 1, column 32: not a JSON document: unknown word \"tru\": true, false or null"},
+      {R"({"spans": [{"length": 02}]})", "line 1, column 23: not a JSON document: \"02\" is not a JSON number"},
+      {"{\"title\": \"Trave B\n}\n", "line 2, column 2: not a JSON document: the document ends inside a string"},
+      {"{\"spans\": [],\n  \"supports\": [\"pin\", \n",
+       "line 2, column 22: not a JSON document: the document ends inside an array"},
+      {"{\r\n  \"title\": \"B\",\r\n  \"spans\": [{\"length\": 2},]\r\n}\r\n",
+       "line 3, column 27: not a JSON document: expected a value"},
+      {R"({"title": "Trave à té", "spans" []})", "line 1, column 33: not a JSON document: expected ':'"},
+      {R"({spans: []})", "line 1, column 2: not a JSON document: expected a name in double quotes or '}'"},
+      {R"({"title": "a\qb"})", "line 1, column 11: not a JSON document: a bad escape in this string"},
+      {R"(true [])", "line 1, column 6: not a JSON document: text after the end of the document"},
+      {" \n\t", "no JSON document, the text is empty"},
+      {"{\"title\": \"\xFF\"}", "not a JSON document: The input is not valid UTF-8"},
+      {"{\"title\": \"a\tb\"}",
+       "not a JSON document: Within strings, some characters must be escaped, we found unescaped characters"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(refusal_of(c.json), c.refusal) << c.json;
+}
+
 // Every refusal names the place and the fault.
 TEST(ModelReader, RefusalsNameThePlaceAndTheFault) {
   const std::string beam = R"("spans":[{"length":2,"EI":1},{"length":3,"EI":1}],"supports":["pin","pin","pin"])";

@@ -10,7 +10,14 @@
 namespace travi {
 namespace {
 
-void write_error(LineWriter& out, long line, const char* message) {
+// A stream's error names its line already: a text that is not JSON is
+// placed within it.
+std::string_view message_of(const std::exception& failure) {
+  if (const auto* syntax = dynamic_cast<const JsonSyntaxError*>(&failure)) return syntax->within_line();
+  return failure.what();
+}
+
+void write_error(LineWriter& out, long line, std::string_view message) {
   JsonOut(out.block(), out.end()).begin_object().field_integer("line", line).field_text("error", message).end_object();
 }
 
@@ -32,7 +39,7 @@ StreamCounts solve_stream(LineReader& in, LineWriter& out) {
       write_solved_json(json, model);
     } catch (const std::exception& failure) {
       out.truncate(mark);
-      write_error(out, counts.lines, failure.what());
+      write_error(out, counts.lines, message_of(failure));
       ++counts.failed;
     }
     out.end_line();

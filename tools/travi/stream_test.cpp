@@ -68,7 +68,7 @@ bool has(const std::string& text, const std::string& part) { return text.find(pa
 
 TEST_F(StreamTest, OneResultALineInOrderWithTheBadLinesNamed) {
   const std::string input = model_line("m1") + "\n" + "{\"spans\": 3}\r\n" + model_line("m3") + "\r\n" + "\n" +
-                            "not json\n" + model_line("m6");  // the last line has no line end
+                            R"({"title": "m5" "spans": []})" "\n" + model_line("m6");  // the last line has no line end
   const StreamCounts counts = run(input);
   EXPECT_EQ(counts.lines, 6);
   EXPECT_EQ(counts.failed, 3);
@@ -78,7 +78,7 @@ TEST_F(StreamTest, OneResultALineInOrderWithTheBadLinesNamed) {
   EXPECT_EQ(lines[1].rfind(R"({"line":2,"error":"/spans: must be an array, not a number"})", 0), 0u) << lines[1];
   EXPECT_TRUE(has(lines[2], R"("title":"m3")"));
   EXPECT_TRUE(has(lines[3], R"({"line":4,"error":")")) << lines[3];
-  EXPECT_TRUE(has(lines[4], R"({"line":5,"error":"not a JSON document)")) << lines[4];
+  EXPECT_EQ(lines[4], R"({"line":5,"error":"column 16: not a JSON document: expected ',' or '}'"})");
   EXPECT_TRUE(has(lines[5], R"("title":"m6")"));
 }
 

@@ -1,0 +1,189 @@
+#include "tools/travi/syntax_locator.h"
+
+#include <simdjson.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace travi {
+namespace {
+
+namespace od = simdjson::ondemand;
+
+// As deep as the checked reader's parser goes; the walk is recursive.
+constexpr int MAX_DEPTH = static_cast<int>(simdjson::DEFAULT_MAX_DEPTH);
+
+// A word or number as the document wrote it, cut short where it runs on.
+std::string token_text(std::string_view raw) {
+  raw = raw.substr(0, raw.find_first_of(" \t\r\n"));
+  constexpr std::size_t most = 24;
+  if (raw.size() <= most) return std::string(raw);
+  std::size_t end = most;
+  while (end > 0 && (static_cast<unsigned char>(raw[end]) & 0xC0) == 0x80) --end;  // whole characters
+  return std::string(raw.substr(0, end)) + "...";
+}
+
+std::string_view raw_token(od::value& value) { return value.raw_json_token(); }
+std::string_view raw_token(od::document& document) {
+  std::string_view raw;
+  return document.raw_json_token().get(raw) ? std::string_view() : raw;
+}
+
+// The parser's On-Demand walk over every value, each read by the access of
+// its kind so that the parser checks it, to the first fault. Where the
+// parser stops tells what it looked for: an object's member that fails
+// before its name failed on the comma, on its name, or after it on the colon.
+class Walk {
+ public:
+  Walk(od::document& document, std::string_view json) : document_(document), end_(json.data() + json.size()) {}
+
+  // False at the first fault, which `at` and `fault` then name (no fault
+  // where the walk gave up).
+  bool root() {
+    const char* start = here();
+    od::json_type type;
+    if (document_.type().get(type)) return stop(start, "expected a value");
+    if (type == od::json_type::object || type == od::json_type::array) {
+      od::value value;
+      if (document_.get_value().get(value) || !walk(value, nullptr, 0)) return false;
+    } else if (!root_scalar(type, start)) {
+      return false;
+    }
+    const char* after = here();
+    return after == end_ || stop(after, "text after the end of the document");
+  }
+
+  const char* at = nullptr;
+  std::string fault;
+
+ private:
+  // The parser reads a word or number at the root as the whole text, so
+  // one followed by more text is first read alone.
+  bool root_scalar(od::json_type type, const char* start) {
+    const std::string_view token = raw_token(document_);
+    const char* after = start + token.size();
+    if (after < end_ && !find_syntax_fault(token.substr(0, token.find_last_not_of(" \t\r\n") + 1)))
+      return stop(after, "text after the end of the document");
+    return scalar(document_, type, start, nullptr);
+  }
+
+  bool walk(od::value& value, const char* inside, int depth) {
+    if (depth > MAX_DEPTH) return give_up();
+    const char* start = here();
+    od::json_type type;
+    if (value.type().get(type)) return stop(start, "expected a value", inside);
+    if (type == od::json_type::object) return object(value, depth + 1);
+    if (type == od::json_type::array) return array(value, depth + 1);
+    return scalar(value, type, start, inside);
+  }
+
+  bool object(od::value& value, int depth) {
+    od::object members;
+    if (value.get_object().get(members)) return give_up();
+    const auto end = members.end();
+    bool first = true;
+    for (auto it = members.begin(); it != end; ++it, first = false) {
+      const char* before = here();
+      od::field member;
+      if ((*it).get(member)) {
+        const char* bad = here();
+        if (bad < before) return stop(bad, "expected ',' or '}'", "an object");
+        if (bad > before) return stop(bad, "expected ':'", "an object");
+        return stop(bad, first ? "expected a name in double quotes or '}'" : "expected a name in double quotes",
+                    "an object");
+      }
+      std::string_view name;
+      if (member.unescaped_key().get(name)) return stop(before, "a bad escape in this name", "an object");
+      if (!walk(member.value(), "an object", depth)) return false;
+    }
+    return true;
+  }
+
+  bool array(od::value& value, int depth) {
+    od::array elements;
+    if (value.get_array().get(elements)) return give_up();
+    const auto end = elements.end();
+    for (auto it = elements.begin(); it != end; ++it) {
+      od::value element;
+      if ((*it).get(element)) return stop(here(), "expected ',' or ']'", "an array");
+      if (!walk(element, "an array", depth)) return false;
+    }
+    return true;
+  }
+
+  template <class Value>
+  bool scalar(Value& value, od::json_type type, const char* start, const char* inside) {
+    switch (type) {
+      case od::json_type::string: {
+        std::string_view text;
+        return !value.get_string().get(text) || stop(start, "a bad escape in this string", inside);
+      }
+      case od::json_type::number: {
+        const std::string word = token_text(raw_token(value));
+        od::number number;
+        return !value.get_number().get(number) || stop(start, "\"" + word + "\" is not a JSON number", inside);
+      }
+      default: {
+        const std::string word = token_text(raw_token(value));
+        bool truth = false, null = false;
+        const bool read = type == od::json_type::boolean ? !value.get_bool().get(truth)
+                                                         : !value.is_null().get(null) && null;
+        return read || stop(start, "unknown word \"" + word + "\": true, false or null", inside);
+      }
+    }
+  }
+
+  // A fault at the end of the text is that the text ends there.
+  bool stop(const char* where, std::string what, const char* inside = nullptr) {
+    at = std::min(where, end_);
+    fault = at == end_ && inside ? std::string("the document ends inside ") + inside : std::move(what);
+    return false;
+  }
+
+  bool give_up() {
+    at = nullptr;
+    fault.clear();
+    return false;
+  }
+
+  // The token the walk reads next or, after a fault, the one it failed on;
+  // the end of the text where there is none.
+  const char* here() {
+    const char* location;
+    return document_.current_location().get(location) ? end_ : location;
+  }
+
+  od::document& document_;
+  const char* end_;
+};
+
+// The line and column of a byte; the end of the text is placed just after
+// its last character that is not a blank, where what is missing belongs.
+SyntaxFault place(std::string_view json, std::size_t offset, std::string fault) {
+  if (offset >= json.size()) offset = json.find_last_not_of(" \t\r\n") + 1;
+  const std::string_view before = json.substr(0, offset);
+  const std::string_view line = before.substr(before.rfind('\n') + 1);
+  const auto starts_character = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; };
+  return {1 + std::count(before.begin(), before.end(), '\n'),
+          1 + std::count_if(line.begin(), line.end(), starts_character), std::move(fault)};
+}
+
+}  // namespace
+
+std::optional<SyntaxFault> find_syntax_fault(std::string_view json) {
+  // A copy padded with blanks, whatever padding the caller's text has: a
+  // word or number at the very end reads as one that ends there, and a
+  // walk that runs past the end meets a blank where it looked for more.
+  std::string padded(json);
+  padded.append(simdjson::SIMDJSON_PADDING, ' ');
+  od::parser parser;
+  od::document document;
+  const auto error = parser.iterate(padded.data(), json.size(), padded.size()).get(document);
+  if (error == simdjson::UNCLOSED_STRING) return place(json, json.size(), "the document ends inside a string");
+  if (error) return std::nullopt;
+  Walk walk(document, {padded.data(), json.size()});
+  if (walk.root() || walk.fault.empty()) return std::nullopt;
+  return place(json, static_cast<std::size_t>(walk.at - padded.data()), walk.fault);
+}
+
+}  // namespace travi
