@@ -183,6 +183,7 @@ TEST(Commands, FailuresNameTheFileAndExitWithTheirStatus) {
       "outside.json", R"({"spans":[{"length":5,"EI":1}],"supports":["pin","pin"],"loads":[{"type":"point","span":1,"P":1,"at":7}]})");
   const std::string mechanism =
       folder.write("free.json", R"({"spans":[{"length":5,"EI":1}],"supports":["free","free"]})");
+  const std::string no_comma = folder.write("no_comma.json", "{\"spans\":[{\"length\":5,\"EI\":1}]\n  \"supports\":[]}");
   const std::string sound = folder.write("sound.json", R"({"spans":[{"length":5,"EI":1}],"supports":["pin","pin"],
     "loads":[{"type":"udl","span":1,"w":1}]})");
   const struct {
@@ -192,6 +193,8 @@ TEST(Commands, FailuresNameTheFileAndExitWithTheirStatus) {
   } cases[] = {
       {{"solve", outside}, EXIT_BAD_MODEL, "travi: error: /loads/0/at: 7 is outside the span (0 to 5): " + outside},
       {{"solve", mechanism}, EXIT_BAD_MODEL, "mechanism"},
+      {{"solve", no_comma}, EXIT_BAD_MODEL,
+       "travi: error: line 2, column 3: not a JSON document: expected ',' or '}': " + no_comma},
       {{"solve", (folder / "none.json").string()}, EXIT_BAD_MODEL, "none.json"},
       {{"solve", "--jsonl", outside}, EXIT_BAD_MODEL, "1 of 1 lines are not models that can be solved: " + outside},
       {{"solve", "-o", (folder / "no/such/folder.json").string(), source("examples/engine/fixed_fixed.json")},
