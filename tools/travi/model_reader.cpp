@@ -12,9 +12,8 @@
 
 #include "engine/engine.h"
 #include "engine/model_error.h"
-#include "tools/travi/number_locator.h"
+#include "tools/travi/fault_locator.h"
 #include "tools/travi/quick_model_reader.h"
-#include "tools/travi/syntax_locator.h"
 
 namespace travi {
 
@@ -425,11 +424,12 @@ void read_document(const element& root, engine::Model& model) {
 
 // The parser's refusal in words, with the place where we can find it.
 [[noreturn]] void refuse_unparsed(simdjson::error_code error, std::string_view json) {
-  if (error == simdjson::NUMBER_ERROR) {
-    if (auto number = find_unreadable_number(json)) throw engine::ModelError(number->pointer, number->fault);
-  }
   if (error == simdjson::EMPTY) throw engine::ModelError("", "no JSON document, the text is empty");
-  if (auto syntax = find_syntax_fault(json)) throw JsonSyntaxError(syntax->line, syntax->column, syntax->fault);
+  if (auto fault = find_text_fault(json, error == simdjson::NUMBER_ERROR)) {
+    if (const auto* number = std::get_if<NumberFault>(&*fault)) throw engine::ModelError(number->pointer, number->fault);
+    const SyntaxFault& syntax = std::get<SyntaxFault>(*fault);
+    throw JsonSyntaxError(syntax.line, syntax.column, syntax.fault);
+  }
   throw engine::ModelError("", std::string("not a JSON document: ") + simdjson::error_message(error));
 }
 

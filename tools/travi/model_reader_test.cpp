@@ -210,6 +210,8 @@ TEST(ModelReader, RefusalsNameThePlaceAndTheFault) {
        "EI, the product of \"E\" and \"I\", is not a finite number"},
       {R"({"spans":[{"length":2,"EI":1e400}],"supports":["pin","pin"]})", "/spans/0/EI",
        "the number 1e400 is not finite"},
+      {"{" + beam + R"(,"cases":{"G\u00e9":{"loads":[{"type":"udl","span":1,"w":-1e999}]}}})",
+       "/cases/G\xC3\xA9/loads/0/w", "the number -1e999 is not finite"},
       {R"({"spans":[{"length":2,"EI":1,"lenght":2}],"supports":["pin","pin"]})", "/spans/0",
        "unknown member \"lenght\" in a span"},
       {R"({"spans":[{"length":2,"EI":1,"EI":2}],"supports":["pin","pin"]})", "/spans/0",

@@ -1,7 +1,7 @@
-// Where a JSON document holds a number the parser cannot take: one beyond
-// the range of a double (so not finite), or a whole number of more digits
-// than 64 bits hold. The parser only says that there is one; a user needs
-// the JSON pointer of it.
+// What is wrong with a number the parser cannot take: one beyond the range
+// of a double (so not finite), or a whole number of more digits than 64
+// bits hold. The parser only says that there is one; syntax_locator.h
+// finds it and names it by its JSON pointer.
 #pragma once
 
 #include <optional>
@@ -10,12 +10,8 @@
 
 namespace travi {
 
-struct UnreadableNumber {
-  std::string pointer;  // as "/spans/0/EI"
-  std::string fault;    // names the number and what is wrong with it
-};
-
-// The first such number of `json`, a document that is otherwise well formed.
-std::optional<UnreadableNumber> find_unreadable_number(std::string_view json);
+// The fault of the number that `token` begins with, or nothing for a
+// number the parser reads (or one it cannot read for its form, not its size).
+std::optional<std::string> unreadable_number_fault(std::string_view token);
 
 }  // namespace travi

@@ -1,9 +1,13 @@
-#include "tools/travi/syntax_locator.h"
+#include "tools/travi/fault_locator.h"
 
 #include <simdjson.h>
 
 #include <algorithm>
 #include <utility>
+#include <vector>
+
+#include "engine/engine.h"
+#include "tools/travi/number_locator.h"
 
 namespace travi {
 namespace {
@@ -29,16 +33,28 @@ std::string_view raw_token(od::document& document) {
   return document.raw_json_token().get(raw) ? std::string_view() : raw;
 }
 
+// The line and column of a byte; the end of the text is placed just after
+// its last character that is not a blank, where what is missing belongs.
+SyntaxFault place(std::string_view json, std::size_t offset, std::string fault) {
+  if (offset >= json.size()) offset = json.find_last_not_of(" \t\r\n") + 1;
+  const std::string_view before = json.substr(0, offset);
+  const std::string_view line = before.substr(before.rfind('\n') + 1);
+  const auto starts_character = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; };
+  return {1 + std::count(before.begin(), before.end(), '\n'),
+          1 + std::count_if(line.begin(), line.end(), starts_character), std::move(fault)};
+}
+
 // The parser's On-Demand walk over every value, each read by the access of
 // its kind so that the parser checks it, to the first fault. Where the
 // parser stops tells what it looked for: an object's member that fails
 // before its name failed on the comma, on its name, or after it on the colon.
 class Walk {
  public:
-  Walk(od::document& document, std::string_view json) : document_(document), end_(json.data() + json.size()) {}
+  Walk(od::document& document, std::string_view json, bool numbers_too_large)
+      : document_(document), json_(json), end_(json.data() + json.size()), numbers_too_large_(numbers_too_large) {}
 
-  // False at the first fault, which `at` and `fault` then name (no fault
-  // where the walk gave up).
+  // False at the first fault, which `fault` then names (nothing where the
+  // walk gave up).
   bool root() {
     const char* start = here();
     od::json_type type;
@@ -53,8 +69,7 @@ class Walk {
     return after == end_ || stop(after, "text after the end of the document");
   }
 
-  const char* at = nullptr;
-  std::string fault;
+  std::optional<TextFault> fault;
 
  private:
   // The parser reads a word or number at the root as the whole text, so
@@ -62,7 +77,7 @@ class Walk {
   bool root_scalar(od::json_type type, const char* start) {
     const std::string_view token = raw_token(document_);
     const char* after = start + token.size();
-    if (after < end_ && !find_syntax_fault(token.substr(0, token.find_last_not_of(" \t\r\n") + 1)))
+    if (after < end_ && !find_text_fault(token.substr(0, token.find_last_not_of(" \t\r\n") + 1), numbers_too_large_))
       return stop(after, "text after the end of the document");
     return scalar(document_, type, start, nullptr);
   }
@@ -94,7 +109,9 @@ class Walk {
       }
       std::string_view name;
       if (member.unescaped_key().get(name)) return stop(before, "a bad escape in this name", "an object");
+      path_.push_back(engine::pointer_token(std::string(name)));
       if (!walk(member.value(), "an object", depth)) return false;
+      path_.pop_back();
     }
     return true;
   }
@@ -103,10 +120,13 @@ class Walk {
     od::array elements;
     if (value.get_array().get(elements)) return give_up();
     const auto end = elements.end();
+    std::size_t index = 0;
     for (auto it = elements.begin(); it != end; ++it) {
       od::value element;
       if ((*it).get(element)) return stop(here(), "expected ',' or ']'", "an array");
+      path_.push_back(std::to_string(index++));
       if (!walk(element, "an array", depth)) return false;
+      path_.pop_back();
     }
     return true;
   }
@@ -119,7 +139,11 @@ class Walk {
         return !value.get_string().get(text) || stop(start, "a bad escape in this string", inside);
       }
       case od::json_type::number: {
-        const std::string word = token_text(raw_token(value));
+        const std::string_view raw = raw_token(value);
+        if (numbers_too_large_) {
+          if (auto too_large = unreadable_number_fault(raw)) return found(NumberFault{pointer(), *too_large});
+        }
+        const std::string word = token_text(raw);
         od::number number;
         return !value.get_number().get(number) || stop(start, "\"" + word + "\" is not a JSON number", inside);
       }
@@ -135,15 +159,25 @@ class Walk {
 
   // A fault at the end of the text is that the text ends there.
   bool stop(const char* where, std::string what, const char* inside = nullptr) {
-    at = std::min(where, end_);
-    fault = at == end_ && inside ? std::string("the document ends inside ") + inside : std::move(what);
+    where = std::min(where, end_);
+    if (where == end_ && inside) what = std::string("the document ends inside ") + inside;
+    return found(place(json_, static_cast<std::size_t>(where - json_.data()), std::move(what)));
+  }
+
+  bool found(TextFault text_fault) {
+    fault = std::move(text_fault);
     return false;
   }
 
   bool give_up() {
-    at = nullptr;
-    fault.clear();
+    fault.reset();
     return false;
+  }
+
+  std::string pointer() const {
+    std::string pointer;
+    for (const std::string& token : path_) pointer += "/" + token;
+    return pointer;
   }
 
   // The token the walk reads next or, after a fault, the one it failed on;
@@ -154,23 +188,15 @@ class Walk {
   }
 
   od::document& document_;
+  std::string_view json_;
   const char* end_;
+  bool numbers_too_large_;
+  std::vector<std::string> path_;  // the pointer's tokens to the value being read
 };
-
-// The line and column of a byte; the end of the text is placed just after
-// its last character that is not a blank, where what is missing belongs.
-SyntaxFault place(std::string_view json, std::size_t offset, std::string fault) {
-  if (offset >= json.size()) offset = json.find_last_not_of(" \t\r\n") + 1;
-  const std::string_view before = json.substr(0, offset);
-  const std::string_view line = before.substr(before.rfind('\n') + 1);
-  const auto starts_character = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; };
-  return {1 + std::count(before.begin(), before.end(), '\n'),
-          1 + std::count_if(line.begin(), line.end(), starts_character), std::move(fault)};
-}
 
 }  // namespace
 
-std::optional<SyntaxFault> find_syntax_fault(std::string_view json) {
+std::optional<TextFault> find_text_fault(std::string_view json, bool numbers_too_large) {
   // A copy padded with blanks, whatever padding the caller's text has: a
   // word or number at the very end reads as one that ends there, and a
   // walk that runs past the end meets a blank where it looked for more.
@@ -181,9 +207,9 @@ std::optional<SyntaxFault> find_syntax_fault(std::string_view json) {
   const auto error = parser.iterate(padded.data(), json.size(), padded.size()).get(document);
   if (error == simdjson::UNCLOSED_STRING) return place(json, json.size(), "the document ends inside a string");
   if (error) return std::nullopt;
-  Walk walk(document, {padded.data(), json.size()});
-  if (walk.root() || walk.fault.empty()) return std::nullopt;
-  return place(json, static_cast<std::size_t>(walk.at - padded.data()), walk.fault);
+  Walk walk(document, {padded.data(), json.size()}, numbers_too_large);
+  if (walk.root()) return std::nullopt;
+  return walk.fault;
 }
 
 }  // namespace travi
