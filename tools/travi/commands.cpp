@@ -171,9 +171,12 @@ void write_results(const SolveOptions& options, const engine::Model& model, cons
   output.finish();
 }
 
-// A fault of the drawing module, reported as the drawings' own faults are.
-void check(const char* fault) {
-  if (fault) throw std::runtime_error(fault);
+// A fault of the drawing module, reported as travi's own: a file's with
+// that file, any other with the model's.
+void check(const drawing_module::Fault* fault) {
+  if (!fault) return;
+  if (fault->file) throw RunError(fault->text, fault->file);
+  throw std::runtime_error(fault->text);
 }
 
 // Each prefix once, with every format asked for it, drawn by the module

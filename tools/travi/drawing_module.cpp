@@ -4,7 +4,9 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
+#include "console/run_error.h"
 #include "tools/travi/drawing.h"
 #include "tools/travi/drawing_combinations.h"
 #include "tools/travi/drawing_module_stamp.h"
@@ -14,24 +16,34 @@ namespace travi::drawing_module {
 namespace {
 
 // What the table's functions hand back, kept until the next call.
-std::string fault;
+std::string fault_text, fault_file;
+Fault fault;
 std::string sheet_bytes;
 
-// Runs `work`, turning what it throws into the fault travi reports.
+const Fault* failed(std::string text, std::string file = {}) {
+  fault_text = std::move(text);
+  fault_file = std::move(file);
+  fault = {fault_text.c_str(), fault_file.empty() ? nullptr : fault_file.c_str()};
+  return &fault;
+}
+
+// Runs `work`, turning what it throws into the fault travi reports; a
+// file's fault keeps its file apart.
 template <class Work>
-const char* guarded(Work work) {
+const Fault* guarded(Work work) {
   try {
     work();
     return nullptr;
+  } catch (const RunError& error) {
+    return failed(error.fault(), error.file());
   } catch (const std::exception& error) {
-    fault = error.what();
+    return failed(error.what());
   } catch (...) {
-    fault = "unexpected failure in the drawing module";
+    return failed("unexpected failure in the drawing module");
   }
-  return fault.c_str();
 }
 
-const char* draw(const DrawRequest* request) {
+const Fault* draw(const DrawRequest* request) {
   return guarded([request] {
     const drawing::Formats formats{request->svg, request->png, request->pdf};
     if (request->model->combinations.empty())
@@ -41,7 +53,7 @@ const char* draw(const DrawRequest* request) {
   });
 }
 
-const char* sheet(const SheetRequest* request, SheetBytes* bytes) {
+const Fault* sheet(const SheetRequest* request, SheetBytes* bytes) {
   return guarded([request, bytes] {
     const sheet::SheetInfo info{sheet::today(), request->version};
     sheet_bytes = sheet::sheet_bytes(*request->model, *request->results, info, sheet::format_of(request->path));

@@ -9,7 +9,7 @@
 // refused before any of its functions is called. The requests point at
 // travi's own objects, which the module only reads; nothing the module
 // allocates is freed by travi, and no exception crosses: each function
-// returns nullptr when done, or the fault, valid until the next call.
+// returns nullptr when done, or its Fault, valid until the next call.
 #pragma once
 
 #include <cstddef>
@@ -48,10 +48,18 @@ struct SheetBytes {
   std::size_t size = 0;
 };
 
+// What went wrong, and the file it went wrong with (a drawing that cannot
+// be written) or nullptr where the fault is no file's, so that travi words
+// it as any of its faults: "FAULT: FILE".
+struct Fault {
+  const char* text;
+  const char* file;
+};
+
 struct EntryTable {
   const char* stamp;
-  const char* (*draw)(const DrawRequest* request);
-  const char* (*sheet)(const SheetRequest* request, SheetBytes* bytes);
+  const Fault* (*draw)(const DrawRequest* request);
+  const Fault* (*sheet)(const SheetRequest* request, SheetBytes* bytes);
 };
 
 }  // namespace travi::drawing_module

@@ -11,7 +11,9 @@
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <string_view>
 
+#include "console/run_error.h"
 #include "tools/travi/drawing_svg_tags.h"
 
 namespace travi::drawing {
@@ -19,9 +21,7 @@ namespace {
 
 constexpr double PNG_PIXELS_PER_POINT = 2;
 
-[[noreturn]] void cannot_write(const std::string& path) {
-  throw std::runtime_error("cannot write the drawing " + path);
-}
+[[noreturn]] void cannot_write(const std::string& path) { throw RunError("cannot write the drawing", path); }
 
 cairo_status_t append(void* closure, const unsigned char* data, unsigned int length) {
   static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
@@ -82,9 +82,32 @@ mode_t mode_for(const std::string& target) {
   return 0666 & ~mask;
 }
 
-void write_whole_file(const std::string& bytes, const std::string& path, const std::string& fault) {
-  const auto failed = [&fault] { return std::runtime_error(fault + " (" + std::strerror(errno) + ")"); };
+// A device (a link to /dev/null) is written in place: a file renamed over
+// it would take the device's place.
+void write_in_place(const std::string& bytes, const std::string& target, const std::string& path) {
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) throw RunError(std::strerror(errno), path, errno);
+  std::string_view rest = bytes;
+  while (!rest.empty()) {
+    const ssize_t put = ::write(fd, rest.data(), rest.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) {
+      const int error = errno;
+      ::close(fd);
+      throw RunError(std::strerror(error), path, error);
+    }
+    rest.remove_prefix(static_cast<std::size_t>(put));
+  }
+  ::close(fd);
+}
+
+void write_whole_file(const std::string& bytes, const std::string& path) {
+  // Worded as travi's other outputs: the system's reason, then the file.
+  const auto failed = [&path] { return RunError(std::strerror(errno), path, errno); };
   const std::string target = file_named(path);
+  struct stat existing {};
+  if (::stat(target.c_str(), &existing) == 0 && (S_ISCHR(existing.st_mode) || S_ISBLK(existing.st_mode)))
+    return write_in_place(bytes, target, path);
   // A name of its own, made new (mkostemp): two runs drawing the same
   // prefix at once never share a temporary, and a link put at the name
   // is never followed.
@@ -94,7 +117,7 @@ void write_whole_file(const std::string& bytes, const std::string& path, const s
   ::fchmod(fd, mode_for(target));
   std::FILE* file = ::fdopen(fd, "wb");
   if (!file) {
-    const std::runtime_error error = failed();
+    const RunError error = failed();
     ::close(fd);
     std::remove(temporary.c_str());
     throw error;
@@ -103,14 +126,14 @@ void write_whole_file(const std::string& bytes, const std::string& path, const s
   const int write_error = errno;
   if (std::fclose(file) != 0 || !written || std::rename(temporary.c_str(), target.c_str()) != 0) {
     if (!written) errno = write_error;
-    const std::runtime_error error = failed();
+    const RunError error = failed();
     std::remove(temporary.c_str());
     throw error;
   }
 }
 
 void write_svg(const Picture& picture, const std::string& path) {
-  write_whole_file(picture_svg(picture), path, "cannot write the drawing " + path);
+  write_whole_file(picture_svg(picture), path);
 }
 
 void write_png(const Picture& picture, const std::string& path) {
@@ -129,7 +152,7 @@ void write_png(const Picture& picture, const std::string& path) {
   const bool fine = cairo_surface_write_to_png_stream(surface, append, &png) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surface);
   if (!fine) cannot_write(path);
-  write_whole_file(png, path, "cannot write the drawing " + path);
+  write_whole_file(png, path);
 }
 
 void write_pdf(const Picture& picture, const std::string& path) {
@@ -138,7 +161,7 @@ void write_pdf(const Picture& picture, const std::string& path) {
   const bool fine = paint_on(surface, picture, false);
   cairo_surface_destroy(surface);
   if (!fine) cannot_write(path);
-  write_whole_file(pdf, path, "cannot write the drawing " + path);
+  write_whole_file(pdf, path);
 }
 
 }  // namespace travi::drawing

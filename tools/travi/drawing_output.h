@@ -15,13 +15,13 @@ struct Picture {
 };
 
 // `bytes` as the file at `path`, which changes only when they are all
-// written; otherwise std::runtime_error(fault).
-void write_whole_file(const std::string& bytes, const std::string& path, const std::string& fault);
+// written; otherwise RunError with the system's reason, naming `path`.
+void write_whole_file(const std::string& bytes, const std::string& path);
 
 // The SVG text, its tagged parts named.
 std::string picture_svg(const Picture& picture);
 
-// Each throws std::runtime_error naming the file when it cannot be written.
+// Each throws RunError naming the file when it cannot be written.
 void write_svg(const Picture& picture, const std::string& path);
 void write_png(const Picture& picture, const std::string& path);  // 2 pixels a point, white ground
 void write_pdf(const Picture& picture, const std::string& path);  // one page of the picture's size

@@ -193,7 +193,7 @@ TEST(Drawing, AFailedWriteLeavesTheFileAsItWas) {
       draw_results(model, results, prefix, c.formats);
       ADD_FAILURE() << c.ext << " written";
     } catch (const std::runtime_error& e) {
-      EXPECT_EQ(std::string(e.what()), "cannot write the drawing " + path + " (File too large)");
+      EXPECT_EQ(std::string(e.what()), "File too large: " + path);
     }
     EXPECT_TRUE(read_file(path) == "the drawing before") << c.ext;  // not the start of the new one
     // No temporary left behind beside it: only the drawings of the loop.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "console/run_error.h"
 #include "tools/travi/model_reader.h"
 
 namespace travi {
@@ -18,6 +19,9 @@ constexpr std::size_t WRITE_BLOCK = 1 << 16;
 [[noreturn]] void io_failure(const char* what, const std::string& name) {
   throw std::runtime_error(std::string(what) + " failed (" + std::strerror(errno) + "): " + name);
 }
+
+// Worded as every output of travi: the system's reason, then the file.
+[[noreturn]] void write_failure(const std::string& name) { throw RunError(std::strerror(errno), name, errno); }
 
 }  // namespace
 
@@ -77,7 +81,7 @@ void LineWriter::flush() {
   while (done < end_) {
     const ssize_t put = ::write(fd_, block_.data() + done, end_ - done);
     if (put < 0 && errno == EINTR) continue;
-    if (put < 0) io_failure("writing", name_);
+    if (put < 0) write_failure(name_);
     done += static_cast<std::size_t>(put);
   }
   end_ = 0;

@@ -46,7 +46,8 @@ class LineWriter {
   std::size_t size() const { return end_; }
   void truncate(std::size_t size) { end_ = size; }
   void end_line();
-  // Throws std::runtime_error naming the file when writing fails.
+  // Throws RunError with the system's reason, naming the file, when
+  // writing fails.
   void flush();
 
  private:

@@ -29,8 +29,7 @@ std::string sheet_bytes(const engine::Model& model, const engine::Results& resul
 
 void write_sheet(const engine::Model& model, const engine::Results& results, const SheetInfo& info,
                  const std::string& path) {
-  drawing::write_whole_file(sheet_bytes(model, results, info, format_of(path)), path,
-                            "cannot write the calculation sheet " + path);
+  drawing::write_whole_file(sheet_bytes(model, results, info, format_of(path)), path);
 }
 
 std::string today() {
