@@ -49,9 +49,8 @@ int failure(const std::string& fault, const std::string& file, std::FILE* err) {
 
 std::string input_name(const std::string& path) { return path == "-" ? STANDARD_INPUT : path; }
 
-[[noreturn]] void system_failure(const char* what, const std::string& name) {
-  throw RunError(std::string(what) + " (" + std::strerror(errno) + ")", name);
-}
+// Worded as every fault of travi with a file: the system's reason, then the file.
+[[noreturn]] void system_failure(const std::string& name) { throw RunError(std::strerror(errno), name, errno); }
 
 std::string read_to_end(int fd, const std::string& name) {
   std::string text;
@@ -59,7 +58,7 @@ std::string read_to_end(int fd, const std::string& name) {
   for (;;) {
     const ssize_t got = ::read(fd, block, sizeof block);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) system_failure("cannot read", name);
+    if (got < 0) system_failure(name);
     if (got == 0) return text;
     text.append(block, static_cast<std::size_t>(got));
   }
@@ -72,7 +71,7 @@ std::string read_input(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode)) return read_file(path);
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) system_failure("cannot open", path);
+  if (fd < 0) system_failure(path);
   try {
     std::string text = read_to_end(fd, path);
     ::close(fd);
@@ -230,7 +229,7 @@ int solve_one(const SolveOptions& options, std::FILE* out, std::FILE* err) {
 int open_input(const std::string& path) {
   if (path == "-") return STDIN_FILENO;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) system_failure("cannot open", path);
+  if (fd < 0) system_failure(path);
   return fd;
 }
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <stdexcept>
 
 #include "console/run_error.h"
 #include "tools/travi/model_reader.h"
@@ -16,12 +15,8 @@ namespace {
 constexpr std::size_t READ_BLOCK = 1 << 16;
 constexpr std::size_t WRITE_BLOCK = 1 << 16;
 
-[[noreturn]] void io_failure(const char* what, const std::string& name) {
-  throw std::runtime_error(std::string(what) + " failed (" + std::strerror(errno) + "): " + name);
-}
-
-// Worded as every output of travi: the system's reason, then the file.
-[[noreturn]] void write_failure(const std::string& name) { throw RunError(std::strerror(errno), name, errno); }
+// Worded as every fault of travi with a file: the system's reason, then the file.
+[[noreturn]] void io_failure(const std::string& name) { throw RunError(std::strerror(errno), name, errno); }
 
 }  // namespace
 
@@ -40,7 +35,7 @@ bool LineReader::fill() {
   ssize_t got;
   do got = ::read(fd_, buffer_.data() + end_, READ_BLOCK);
   while (got < 0 && errno == EINTR);
-  if (got < 0) io_failure("reading", name_);
+  if (got < 0) io_failure(name_);
   if (got == 0) at_end_ = true;
   end_ += static_cast<std::size_t>(got);
   return got > 0;
@@ -81,7 +76,7 @@ void LineWriter::flush() {
   while (done < end_) {
     const ssize_t put = ::write(fd_, block_.data() + done, end_ - done);
     if (put < 0 && errno == EINTR) continue;
-    if (put < 0) write_failure(name_);
+    if (put < 0) io_failure(name_);
     done += static_cast<std::size_t>(put);
   }
   end_ = 0;
