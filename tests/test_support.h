@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
@@ -43,6 +47,39 @@ inline std::filesystem::path fixture_path(const std::string& folder, const std::
 inline std::string fixture(const std::string& folder, const std::string& name) {
   return read_file(fixture_path(folder, name));
 }
+
+// All that was written to a temporary file (std::tmpfile) standing in for a stream.
+inline std::string text_of(std::FILE* file) {
+  std::fflush(file);
+  std::rewind(file);
+  std::string text;
+  for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
+  return text;
+}
+
+// For its lifetime, files cannot grow past `bytes`: SIGXFSZ is ignored, so
+// a write past the limit fails with EFBIG as on a full disk instead of
+// ending the process.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &before_);
+    ignored_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = before_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &before_);
+    std::signal(SIGXFSZ, ignored_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit before_{};
+  void (*ignored_)(int) = nullptr;
+};
 
 // A part of a key script: typed text (each byte a key), one key code, or
 // a script made earlier.

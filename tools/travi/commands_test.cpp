@@ -22,26 +22,17 @@
 
 #include "engine/engine.h"
 #include "tools/travi/model_reader.h"
+#include "tests/test_support.h"
 
 namespace travi::cli {
 namespace {
 
+using test::FileSizeLimit;
+using test::read_file;
+using test::source_path;
+using test::text_of;
+
 namespace fs = std::filesystem;
-
-std::string source(const std::string& path) { return std::string(TRAVI_SOURCE_DIR) + "/" + path; }
-
-std::string read_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string text_of(std::FILE* file) {
-  std::fflush(file);
-  std::rewind(file);
-  std::string text;
-  for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
-  return text;
-}
 
 struct Outcome {
   int status;
@@ -81,11 +72,11 @@ bool has(const std::string& text, const std::string& part) { return text.find(pa
 TEST(Examples, EachSolvesInEquilibrium) {
   for (const char* name : {"propped_cantilever", "fixed_fixed", "floor_beam", "foundation_beam", "spring_supports"}) {
     SCOPED_TRACE(name);
-    const std::string path = source("examples/engine/") + name + ".json";
+    const std::string path = source_path("examples/engine/" + std::string(name) + ".json").string();
     const Outcome run = travi({"solve", path});
     ASSERT_EQ(run.status, EXIT_DONE) << run.err;
     engine::Model model;
-    ModelReader().read(read_text(path), model);
+    ModelReader().read(read_file(path), model);
     const engine::Results results = engine::solve(model);
     EXPECT_LT(std::abs(results.equilibrium.residual), 1e-9 * std::abs(results.equilibrium.applied));
     EXPECT_TRUE(has(run.out, "\"title\": \"" + model.title + "\""));
@@ -94,21 +85,21 @@ TEST(Examples, EachSolvesInEquilibrium) {
 
 TEST(Examples, TheSweepSolvesEveryLine) {
   Folder folder;
-  const Outcome run = travi({"solve", "--jsonl", source("examples/engine/sweep.jsonl"), "-o", (folder / "r.jsonl").string()});
+  const Outcome run = travi({"solve", "--jsonl", source_path("examples/engine/sweep.jsonl"), "-o", (folder / "r.jsonl").string()});
   ASSERT_EQ(run.status, EXIT_DONE) << run.err;
-  const std::string results = read_text(folder / "r.jsonl");
+  const std::string results = read_file(folder / "r.jsonl");
   EXPECT_EQ(std::count(results.begin(), results.end(), '\n'), 1000);
   EXPECT_FALSE(has(results, "\"error\""));
 }
 
 TEST(Examples, TextbookFiguresOfTheSingleSpans) {
   engine::Model model;
-  ModelReader().read(read_text(source("examples/engine/propped_cantilever.json")), model);
+  ModelReader().read(read_file(source_path("examples/engine/propped_cantilever.json")), model);
   const engine::Results propped = engine::solve(model);
   EXPECT_NEAR(propped.spans[0].M_left, -54, 1e-9);
   EXPECT_NEAR(propped.spans[0].M_max.value, 30.375, 1e-9);
   EXPECT_NEAR(propped.at[0].M, 0, 1e-9);  // the moment changes sign at L/4
-  ModelReader().read(read_text(source("examples/engine/fixed_fixed.json")), model);
+  ModelReader().read(read_file(source_path("examples/engine/fixed_fixed.json")), model);
   const engine::Results fixed = engine::solve(model);
   EXPECT_NEAR(fixed.spans[0].M_left, -126.875, 1e-9);
   EXPECT_NEAR(fixed.spans[0].M_right, -108.125, 1e-9);
@@ -116,19 +107,19 @@ TEST(Examples, TextbookFiguresOfTheSingleSpans) {
 
 TEST(Commands, SolveWritesJsonCsvAndDrawingsToFiles) {
   Folder folder;
-  const std::string model = source("examples/engine/floor_beam.json");
+  const std::string model = source_path("examples/engine/floor_beam.json");
   Outcome run = travi({"solve", "-o", (folder / "r.json").string(), model});
   ASSERT_EQ(run.status, EXIT_DONE) << run.err;
   EXPECT_EQ(run.out, "");
-  EXPECT_TRUE(has(read_text(folder / "r.json"), "\"equilibrium\": {"));
+  EXPECT_TRUE(has(read_file(folder / "r.json"), "\"equilibrium\": {"));
   run = travi({"solve", "--csv", model});
   ASSERT_EQ(run.status, EXIT_DONE) << run.err;
   EXPECT_EQ(run.out.rfind("span,x,M,V,w,theta,soil\n1,0,", 0), 0u) << run.out.substr(0, 80);
   EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1 + 4 * 11);
   run = travi({"solve", "--svg", (folder / "d").string(), "--pdf", (folder / "d").string(), "-o", "/dev/null", model});
   ASSERT_EQ(run.status, EXIT_DONE) << run.err;
-  EXPECT_TRUE(has(read_text(folder / "d.svg"), "<svg"));
-  EXPECT_EQ(read_text(folder / "d.pdf").substr(0, 5), "%PDF-");
+  EXPECT_TRUE(has(read_file(folder / "d.svg"), "<svg"));
+  EXPECT_EQ(read_file(folder / "d.pdf").substr(0, 5), "%PDF-");
   EXPECT_FALSE(fs::exists(folder / "d.png"));
 }
 
@@ -136,7 +127,7 @@ TEST(Commands, SolveWritesJsonCsvAndDrawingsToFiles) {
 // drawings with the arrangements, and the influence line of the two spans.
 TEST(Commands, CombinationsEnvelopesAndInfluenceLines) {
   Folder folder;
-  const std::string two = source("examples/engine/two_span_pattern.json");
+  const std::string two = source_path("examples/engine/two_span_pattern.json");
   Outcome run = travi({"solve", two});
   ASSERT_EQ(run.status, EXIT_DONE) << run.err;
   // The support moment -w L^2 / 8 with both spans loaded, the span moment
@@ -159,10 +150,10 @@ TEST(Commands, CombinationsEnvelopesAndInfluenceLines) {
       << run.out.substr(0, 120);
   EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1 + 2 * 17);
   run = travi({"solve", "--svg", (folder / "env").string(), "--patterns", "-o", "/dev/null",
-               source("examples/engine/floor_combinations.json")});
+               source_path("examples/engine/floor_combinations.json")});
   ASSERT_EQ(run.status, EXIT_DONE) << run.err;
   for (const char* file : {"env-1.svg", "env-2.svg"}) {
-    const std::string svg = read_text(folder / file);
+    const std::string svg = read_file(folder / file);
     EXPECT_TRUE(has(svg, "id=\"envelope-M\"")) << file;
     EXPECT_TRUE(has(svg, "id=\"arrangement-M-1\"")) << file;
   }
@@ -202,9 +193,9 @@ TEST(Commands, FailuresNameTheFileAndExitWithTheirStatus) {
       {{"solve", "--jsonl", (folder / "").string()}, EXIT_BAD_MODEL,
        "travi: error: Is a directory: " + (folder / "").string()},
       {{"solve", "--jsonl", outside}, EXIT_BAD_MODEL, "1 of 1 lines are not models that can be solved: " + outside},
-      {{"solve", "-o", (folder / "no/such/folder.json").string(), source("examples/engine/fixed_fixed.json")},
+      {{"solve", "-o", (folder / "no/such/folder.json").string(), source_path("examples/engine/fixed_fixed.json")},
        EXIT_BAD_MODEL, "folder.json"},
-      {{"import", "lorvante", source("lorvante/testdata/ends_early.dat"), "--units", "1"}, EXIT_BAD_MODEL,
+      {{"import", "lorvante", source_path("lorvante/testdata/ends_early.dat"), "--units", "1"}, EXIT_BAD_MODEL,
        "ends_early.dat"},
       {{"solve"}, EXIT_BAD_USAGE, "travi solve: which model?"},
       {{"import", "lorvante", "x.dat"}, EXIT_BAD_USAGE, "--units 1 or --units 2 is needed"},
@@ -282,7 +273,7 @@ std::vector<std::vector<std::string>> listed_options(const std::string& help) {
 // Every option a command's help lists is in its usage lines and in the
 // command's synopsis in travi(1), by one of its names.
 TEST(Commands, EveryOptionInTheUsageAndTheSynopsis) {
-  std::string manual = read_text(source("man/travi.1"));
+  std::string manual = read_file(source_path("man/travi.1"));
   for (std::size_t at; (at = manual.find("\\-")) != std::string::npos;) manual.replace(at, 2, "-");
   const std::string synopsis = manual.substr(manual.find(".SH SYNOPSIS"), manual.find(".SH DESCRIPTION") -
                                                                            manual.find(".SH SYNOPSIS"));
@@ -322,9 +313,9 @@ TEST(Commands, EveryOptionInTheUsageAndTheSynopsis) {
 TEST(Commands, ImportedModelSolves) {
   Folder folder;
   const std::string model = (folder / "solaio.json").string();
-  const Outcome imported = travi({"import", "mirdasco", source("examples/solaio.dat"), "--units", "2", "-o", model});
+  const Outcome imported = travi({"import", "mirdasco", source_path("examples/solaio.dat"), "--units", "2", "-o", model});
   ASSERT_EQ(imported.status, EXIT_DONE) << imported.err;
-  const std::string text = read_text(model);
+  const std::string text = read_file(model);
   EXPECT_TRUE(has(text, "\"supports\": [\"pin\", \"pin\", \"pin\", \"pin\", \"pin\"]")) << text;
   const Outcome solved = travi({"solve", model});
   EXPECT_EQ(solved.status, EXIT_DONE) << solved.err;
@@ -365,7 +356,7 @@ TEST(Commands, RunsSideBySideWriteWholeLines) {
   Folder folder;
   const std::string travi = std::string(TRAVI_BINARY_DIR) + "/bin/travi";
   const std::string command = "cd " + (folder / "").string() + " && split -l 50 " +
-                              source("examples/engine/sweep.jsonl") + " part. && ls part.* | xargs -P 8 -I{} sh -c '" +
+                              source_path("examples/engine/sweep.jsonl").string() + " part. && ls part.* | xargs -P 8 -I{} sh -c '" +
                               travi + " solve --jsonl {} >> all.jsonl'";
   ASSERT_EQ(std::system(command.c_str()), 0);
   std::ifstream merged(folder / "all.jsonl");

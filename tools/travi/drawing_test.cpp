@@ -20,9 +20,15 @@
 #include "tools/travi/drawing_numbers.h"
 #include "tools/travi/drawing_svg_tags.h"
 #include "tools/travi/drawing_test_beam.h"
+#include "tests/test_support.h"
 
 namespace travi::drawing {
 namespace {
+
+using test::FileSizeLimit;
+using test::read_file;
+using test::source_path;
+using test::text_of;
 
 // What the group with this id holds, or "" when there is none.
 std::string part(const std::string& svg, const std::string& id) {
@@ -153,27 +159,6 @@ class OwnFolder {
 
  private:
   std::filesystem::path path_;
-};
-
-// Files may grow only to `bytes` while it lives: a write past that fails
-// (EFBIG) as on a full disk, instead of ending the process.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &before_);
-    ignored_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = before_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &before_);
-    std::signal(SIGXFSZ, ignored_);
-  }
-
- private:
-  rlimit before_{};
-  void (*ignored_)(int) = nullptr;
 };
 
 TEST(Drawing, AFailedWriteLeavesTheFileAsItWas) {

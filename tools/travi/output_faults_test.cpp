@@ -20,26 +20,17 @@
 #include <vector>
 
 #include "tools/travi/commands.h"
+#include "tests/test_support.h"
 
 namespace travi::cli {
 namespace {
 
+using test::FileSizeLimit;
+using test::read_file;
+using test::source_path;
+using test::text_of;
+
 namespace fs = std::filesystem;
-
-std::string source(const std::string& path) { return std::string(TRAVI_SOURCE_DIR) + "/" + path; }
-
-std::string read_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string text_of(std::FILE* file) {
-  std::fflush(file);
-  std::rewind(file);
-  std::string text;
-  for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
-  return text;
-}
 
 struct Outcome {
   int status;
@@ -62,17 +53,17 @@ std::vector<std::string> with_output(std::vector<std::string> arguments, const s
 
 // Every command that writes, each with the output its options choose.
 std::vector<std::vector<std::string>> writing_commands() {
-  const std::string beam = source("examples/engine/floor_beam.json");
-  const std::string combined = source("examples/engine/floor_combinations.json");
+  const std::string beam = source_path("examples/engine/floor_beam.json");
+  const std::string combined = source_path("examples/engine/floor_combinations.json");
   return {
       {"solve", beam},
       {"solve", combined},  // the envelopes, handed out a block at a time to -o
       {"solve", "--csv", beam},
       {"solve", "--csv", combined},
-      {"solve", "--jsonl", source("examples/engine/sweep.jsonl")},
+      {"solve", "--jsonl", source_path("examples/engine/sweep.jsonl")},
       {"influence", combined, "--quantity", "M", "--at", "1"},
       {"influence", combined, "--quantity", "R", "--node", "2", "--csv"},
-      {"import", "mirdasco", source("examples/solaio.dat"), "--units", "2"},
+      {"import", "mirdasco", source_path("examples/solaio.dat"), "--units", "2"},
       {"report", beam},
   };
 }
@@ -93,27 +84,6 @@ class Folder {
 
  private:
   fs::path path_;
-};
-
-// For its lifetime, files cannot grow past `bytes` (SIGXFSZ ignored, so a
-// write past it fails with EFBIG).
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &before_);
-    ignored_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = before_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &before_);
-    std::signal(SIGXFSZ, ignored_);
-  }
-
- private:
-  rlimit before_{};
-  void (*ignored_)(int) = nullptr;
 };
 
 const std::string NO_SPACE = "travi: error: No space left on device: ";
@@ -151,7 +121,7 @@ TEST(OutputFaults, AFileThatCannotGrowIsLeftAsItWas) {
     }
     EXPECT_EQ(run.status, EXIT_BAD_MODEL);
     EXPECT_EQ(run.err, "travi: error: File too large: " + path + "\n");
-    EXPECT_EQ(read_text(path), "before");
+    EXPECT_EQ(read_file(path), "before");
     EXPECT_EQ(folder.names(), std::vector<std::string>{"out"});
     EXPECT_EQ(text_of(out), "");
     std::fclose(out);
@@ -164,7 +134,7 @@ TEST(OutputFaults, ADrawingThatCannotBeWrittenIsNamed) {
   const Folder folder;
   fs::create_symlink("/dev/full", folder / "d.svg");
   std::FILE* out = std::tmpfile();
-  const Outcome run = travi({"solve", source("examples/engine/floor_beam.json"), "--svg", (folder / "d").string()}, out);
+  const Outcome run = travi({"solve", source_path("examples/engine/floor_beam.json"), "--svg", (folder / "d").string()}, out);
   std::fclose(out);
   EXPECT_EQ(run.status, EXIT_BAD_MODEL);
   EXPECT_EQ(run.err, NO_SPACE + (folder / "d.svg").string() + "\n");
