@@ -27,7 +27,6 @@
 namespace travi::cli {
 namespace {
 
-using test::FileSizeLimit;
 using test::read_file;
 using test::source_path;
 using test::text_of;

@@ -27,8 +27,6 @@ namespace {
 
 using test::FileSizeLimit;
 using test::read_file;
-using test::source_path;
-using test::text_of;
 
 // What the group with this id holds, or "" when there is none.
 std::string part(const std::string& svg, const std::string& id) {
