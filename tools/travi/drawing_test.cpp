@@ -51,13 +51,6 @@ bool drawn(const std::string& group) {
   return group.find("<path") != std::string::npos || group.find("<use") != std::string::npos;
 }
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 TEST(Drawing, EverySupportAndLoadIsDrawnAndNamed) {
   const engine::Model model = testing::every_kind_beam();
   const std::string svg = results_svg(model, testing::made_up_results(model));
