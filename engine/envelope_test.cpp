@@ -369,6 +369,51 @@ TEST(Influence, TwoSpanSupportMomentAndReaction) {
   }
 }
 
+// The section itself is on the line wherever it falls, and the line's
+// other points stay as they are. Two equal spans on pins, the force at a
+// in span 1 at the section: M = a (L - a) / L + M_B a / L with the support
+// moment M_B above; V (= dM/dx, loads down positive) is given twice, the
+// force just left of the section and then just right, R_A - 1 and R_A with
+// R_A = (L - a) / L + M_B / L. At the middle support V steps from 0 (the
+// force on the support) to 1. A section at a point of the line (3.375, 6)
+// adds no point for M and doubles it for V.
+TEST(Influence, TheSectionIsOnTheLine) {
+  const double L = 6;
+  Model m;
+  m.spans = {{L, 2e4, 0}, {L, 2e4, 0}};
+  m.supports = {pin, pin, pin};
+  m.points_per_span = 16;
+  const auto MB = [&](double a) { return -a * (L * L - a * a) / (4 * L * L); };
+  const auto M = [&](double a) { return a * (L - a) / L + MB(a) * a / L; };
+  const auto RA = [&](double a) { return (L - a) / L + MB(a) / L; };
+  const std::vector<InfluencePoint> samples = influence_line(m, {Quantity::reaction, 0, 1});
+  ASSERT_EQ(samples.size(), 33u);
+  struct Case {
+    Quantity quantity;
+    double x;
+    std::vector<double> at_x;  // the ordinates at x, in order
+    bool on_a_point;           // x is one of the evenly spaced points
+  };
+  for (const Case& c : {Case{Quantity::M, 3.3, {M(3.3)}, false}, Case{Quantity::V, 3.3, {RA(3.3) - 1, RA(3.3)}, false},
+                        Case{Quantity::M, 3.375, {M(3.375)}, true}, Case{Quantity::V, 6, {0, 1}, true}}) {
+    const std::vector<InfluencePoint> line = influence_line(m, {c.quantity, c.x, 0});
+    std::vector<double> here, xs;
+    for (const InfluencePoint& p : line) {
+      if (p.x == c.x) here.push_back(p.value);
+      if (p.x != c.x || c.on_a_point) xs.push_back(p.x);
+    }
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    ASSERT_EQ(here.size(), c.at_x.size()) << c.x;
+    for (std::size_t i = 0; i < here.size(); ++i) EXPECT_NEAR(here[i], c.at_x[i], 1e-12) << c.x;
+    if (here.size() == 2) {
+      EXPECT_EQ(here[1] - here[0], 1) << c.x;
+    }
+    ASSERT_EQ(xs.size(), samples.size()) << c.x;
+    for (std::size_t i = 0; i < xs.size(); ++i) EXPECT_EQ(xs[i], samples[i].x) << c.x;
+    EXPECT_TRUE(std::is_sorted(line.begin(), line.end(), [](auto& a, auto& b) { return a.x < b.x; })) << c.x;
+  }
+}
+
 TEST(Influence, Refusals) {
   Model m;
   m.spans = {{4, 1e4, 0}};

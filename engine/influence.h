@@ -27,7 +27,10 @@ struct InfluencePoint {
 };
 
 // The force stands at every span's points_per_span + 1 evenly spaced
-// points (at least its ends), each node once. The model (its loads are not
+// points (at least its ends), each node once, and at the section, in
+// order; for V twice at the section, just left of it and then just right,
+// a step of +1 (V = dM/dx, loads down positive). A section within
+// rounding of a point is that point. The model (its loads are not
 // read) must have passed check_model; throws ModelError for a section
 // outside the beam or a node without a reaction.
 std::vector<InfluencePoint> influence_line(const Model& model, const InfluenceTarget& target);

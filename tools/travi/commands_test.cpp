@@ -165,6 +165,22 @@ TEST(Commands, CombinationsEnvelopesAndInfluenceLines) {
   ASSERT_EQ(run.status, EXIT_DONE) << run.err;
   EXPECT_TRUE(has(run.out, "\"quantity\": \"M\",\n  \"at\": 6,\n  \"points\": [\n    {\"x\": 0, \"value\": 0},"))
       << run.out.substr(0, 200);
+  // The section between two points is on the line, twice for V: the force
+  // just left of it, then just right. The table has the rows of the JSON.
+  run = travi({"influence", two, "--quantity", "V", "--at", "3.3"});
+  ASSERT_EQ(run.status, EXIT_DONE) << run.err;
+  EXPECT_TRUE(has(run.out, "{\"x\": 3, \"value\": -0.59375},\n    {\"x\": 3.3, \"value\": -0.64590625},\n"
+                           "    {\"x\": 3.3, \"value\": 0.35409375},\n    {\"x\": 3.375, "))
+      << run.out;
+  const Outcome table = travi({"influence", two, "--quantity", "V", "--at", "3.3", "--csv"});
+  ASSERT_EQ(table.status, EXIT_DONE) << table.err;
+  std::string rows = "x,V\n";
+  for (std::size_t at = run.out.find("{\"x\": "); at != std::string::npos; at = run.out.find("{\"x\": ", at + 1)) {
+    const std::size_t comma = run.out.find(", \"value\": ", at), close = run.out.find('}', at);
+    rows += run.out.substr(at + 6, comma - at - 6) + "," + run.out.substr(comma + 11, close - comma - 11) + "\n";
+  }
+  EXPECT_EQ(table.out, rows);
+  EXPECT_EQ(std::count(table.out.begin(), table.out.end(), '\n'), 1 + 33 + 2);
 }
 
 TEST(Commands, FailuresNameTheFileAndExitWithTheirStatus) {
