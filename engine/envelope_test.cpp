@@ -352,12 +352,18 @@ TEST(Envelope, SpanEndsAloneAndCasesWithoutLoads) {
 // 1 (span 2 by symmetry): the middle support's moment -a (L^2 - a^2) / 4 L^2
 // and its reaction a / L + a (L^2 - a^2) / 2 L^3.
 
-TEST(Influence, TwoSpanSupportMomentAndReaction) {
-  const double L = 6;
+// Two equal spans of length L on pins, unloaded, for their influence lines.
+Model two_equal_spans(double L, int points_per_span) {
   Model m;
   m.spans = {{L, 2e4, 0}, {L, 2e4, 0}};
   m.supports = {pin, pin, pin};
-  m.points_per_span = 12;
+  m.points_per_span = points_per_span;
+  return m;
+}
+
+TEST(Influence, TwoSpanSupportMomentAndReaction) {
+  const double L = 6;
+  const Model m = two_equal_spans(L, 12);
   const std::vector<InfluencePoint> moment = influence_line(m, {Quantity::M, L, 0});
   const std::vector<InfluencePoint> reaction = influence_line(m, {Quantity::reaction, 0, 1});
   ASSERT_EQ(moment.size(), 25u);
@@ -379,10 +385,7 @@ TEST(Influence, TwoSpanSupportMomentAndReaction) {
 // adds no point for M and doubles it for V.
 TEST(Influence, TheSectionIsOnTheLine) {
   const double L = 6;
-  Model m;
-  m.spans = {{L, 2e4, 0}, {L, 2e4, 0}};
-  m.supports = {pin, pin, pin};
-  m.points_per_span = 16;
+  const Model m = two_equal_spans(L, 16);
   const auto MB = [&](double a) { return -a * (L * L - a * a) / (4 * L * L); };
   const auto M = [&](double a) { return a * (L - a) / L + MB(a) * a / L; };
   const auto RA = [&](double a) { return (L - a) / L + MB(a) / L; };
