@@ -348,6 +348,7 @@ int run_travi(const std::vector<std::string>& arguments, std::FILE* out, std::FI
   if (command == "-h" || command == "--help" || (command == "help" && rest.empty())) {
     return write_help(TRAVI_HELP, out, err);
   }
+  if (command == "--version") return write_help("travi " TRAVI_VERSION "\n", out, err);
   if (command == "help" && rest.size() == 1 && rest[0] == "solve") return run_solve({"--help"}, out, err);
   if (command == "help" && rest.size() == 1 && rest[0] == "import") return run_import({"--help"}, out, err);
   if (command == "help" && rest.size() == 1 && rest[0] == "report") return run_report({"--help"}, out, err);

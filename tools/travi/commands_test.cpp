@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -236,6 +237,13 @@ TEST(Commands, FailuresNameTheFileAndExitWithTheirStatus) {
     EXPECT_TRUE(has(run.err, c.message)) << run.err;
   }
   EXPECT_FALSE(fs::exists(folder / "no"));
+}
+
+TEST(Commands, VersionIsOneLine) {
+  const Outcome run = travi({"--version"});
+  EXPECT_EQ(run.status, EXIT_DONE);
+  EXPECT_TRUE(std::regex_match(run.out, std::regex("travi [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << run.out;
+  EXPECT_EQ(run.err, "");
 }
 
 TEST(Commands, HelpOnEveryCommand) {

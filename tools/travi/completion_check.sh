@@ -21,7 +21,7 @@ expect() {  # expect "WANTED" WORD...
 }
 for extglob in -s -u; do
   shopt "$extglob" extglob
-  expect "solve report import influence help --help" travi ""
+  expect "solve report import influence help --help --version" travi ""
   expect "solve" travi so
   expect "--jsonl" travi solve --j
   expect "--csv" travi solve --c

@@ -5,6 +5,7 @@ namespace travi::cli {
 
 const char* const TRAVI_HELP =
     "Usage: travi COMMAND [ARGUMENT]...\n"
+    "       travi --version\n"
     "Beams of any spans, supports, loads and foundations, solved exactly.\n"
     "\n"
     "Commands:\n"
