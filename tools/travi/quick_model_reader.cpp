@@ -17,78 +17,64 @@ namespace od = simdjson::ondemand;
 
 static_assert(JSON_PADDING >= simdjson::SIMDJSON_PADDING);
 
-// The walk's state: once it has failed (a fault of the document, or
-// something left to the checked reader) it stops where it is.
-struct Walk {
-  bool ok = true;
-  void fail() { ok = false; }
-};
+// Every reader below returns false as soon as the document is not one it
+// takes: a fault, or something left to the checked reader.
 
 constexpr unsigned bit(int slot) { return 1u << slot; }
 
 constexpr std::uint64_t repeated(unsigned char c) { return 0x0101010101010101u * c; }
 
-// A name of up to seven letters and its closing quote as one word, from
-// the lowest byte up.
-constexpr std::uint64_t short_key(const char* letters, std::size_t size) {
-  std::uint64_t key = std::uint64_t{'"'} << (8 * size);
-  for (std::size_t i = 0; i < size; ++i) key |= std::uint64_t{static_cast<unsigned char>(letters[i])} << (8 * i);
+// A name or a word as its first eight bytes, read as one word from the
+// lowest byte up: one of up to seven letters with its closing quote (the
+// bytes after it cleared), a longer one by its first eight letters. The
+// two kinds never meet, since only the first holds a quote. A string with
+// an escape matches no name: a name is plain letters.
+template <std::size_t N>
+constexpr std::uint64_t key_of(const char (&letters)[N]) {
+  constexpr std::size_t size = N - 1;
+  std::uint64_t key = size < 8 ? std::uint64_t{'"'} << (8 * size) : 0;
+  for (std::size_t i = 0; i < size && i < 8; ++i) key |= std::uint64_t{static_cast<unsigned char>(letters[i])} << (8 * i);
   return key;
 }
 
-// A member name or a word of the document, with its short key (none for a
-// name of eight letters or more).
-struct Name {
-  template <std::size_t N>
-  constexpr Name(const char (&letters)[N]) : text(letters, N - 1), key(N - 1 < 8 ? short_key(letters, N - 1) : 0) {}
-  std::string_view text;
-  std::uint64_t key;
-};
-
-// The string at `raw` (just after its opening quote) is `name`, with no
-// escape: a name is plain letters.
-bool is_raw(const char* raw, std::string_view name) {
-  if (raw[name.size()] != '"') return false;
-  for (std::size_t i = 0; i < name.size(); ++i)
-    if (raw[i] != name[i]) return false;
-  return true;
-}
-
-// Which of `names` the raw string is, or -1. A short one is found by its
-// first eight bytes, read as one word (the document's padding makes them
-// readable), in which its closing quote ends it. The lowest byte of the
+// The same of the string at `raw` (just after its opening quote; the
+// document's padding makes eight bytes readable). The lowest byte of the
 // word that is a quote has the high bit of `first_quote` (the bytes above
 // it may have theirs set too).
-template <std::size_t N>
-int index_of(const od::raw_json_string& string, const Name (&names)[N]) {
-  const char* raw = string.raw();
+inline std::uint64_t key_at(const char* raw) {
   std::uint64_t word;
   std::memcpy(&word, raw, sizeof word);
   const std::uint64_t quotes = word ^ repeated('"');
   const std::uint64_t first_quote = (quotes - repeated(1)) & ~quotes & repeated(0x80);
-  if (first_quote) {  // the string and its quote, the bytes after it cleared
-    const std::uint64_t key = word & (((first_quote & -first_quote) << 1) - 1);
-    for (std::size_t i = 0; i < N; ++i)
-      if (names[i].key == key) return static_cast<int>(i);
-    return -1;
-  }
-  for (std::size_t i = 0; i < N; ++i)
-    if (names[i].text.size() >= 8 && is_raw(raw, names[i].text)) return static_cast<int>(i);
-  return -1;
+  return first_quote ? word & (((first_quote & -first_quote) << 1) - 1) : word;
+}
+
+// The rest of a name of eight letters or more, past the eight its key
+// holds, and its closing quote.
+template <std::size_t N>
+bool rest_is(const char* raw, const char (&letters)[N]) {
+  return std::memcmp(raw + 8, letters + 8, N - 9) == 0 && raw[N - 1] == '"';
 }
 
 bool is_space(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 
 // More than 19 characters, less the whitespace after it, in a number that
 // begins 0. (or -0.), of which this version of the parser's quick path
-// misreads some (0.3081909564757393205988 as 0.00013...) where the parse
-// tree has them right. The bytes are those of the document and its
-// padding, and the text ends at the next comma or bracket.
-bool too_long(std::string_view text) {
+// misreads some (0.3081909564757393205988 as 0.00013..., and with an
+// exponent such a number may have any size) where the parse tree has them
+// right. The bytes are those of the document and its padding, and the
+// text ends at the next comma or bracket. Only a number that begins with
+// 0 or - is looked at further.
+[[gnu::noinline]] bool too_long_from_zero(std::string_view text) {
   const std::size_t zero = text[0] == '-';
   if (text[zero] != '0' || text[zero + 1] != '.') return false;
   while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
   return text.size() > 19;
+}
+
+[[gnu::always_inline]] inline bool too_long(od::value& value) {
+  const char first = value.raw_json_token()[0];
+  return (first == '0' || first == '-') && too_long_from_zero(value.raw_json_token());
 }
 
 // Any number, as the checked reader takes it. The parser reads a number
@@ -97,128 +83,108 @@ bool too_long(std::string_view text) {
 // but for minus zero, which is 0 there, and a whole number beyond 64
 // bits, which it refuses). Both are left to the checked reader, and so are
 // the long numbers that the quick path misreads.
-[[gnu::always_inline]] inline double number_of(Walk& walk, od::value& value) {
-  double number;
-  if (value.get_double().get(number) || (number == 0 && std::signbit(number)) || std::abs(number) >= 0x1p63 ||
-      too_long(value.raw_json_token())) {
-    walk.fail();
-    return 0;
-  }
-  return number;
+[[gnu::always_inline]] inline bool number_of(od::value& value, double& number) {
+  if (value.get_double().get(number) || !(std::abs(number) < 0x1p63)) return false;
+  return (number != 0 || !std::signbit(number)) && !too_long(value);
 }
 
 // A span or node number in integer form, counted from 1 (the beam's size
 // is checked once the whole document is read).
-int ordinal_of(Walk& walk, od::value& value) {
+[[gnu::always_inline]] inline bool ordinal_of(od::value& value, int& ordinal) {
   std::int64_t number;
-  if (value.get_int64().get(number) || number < 1 || number > 1000000000) {
-    walk.fail();
-    return 0;
-  }
-  return static_cast<int>(number);
+  if (value.get_int64().get(number) || number < 1 || number > 1000000000) return false;
+  ordinal = static_cast<int>(number);
+  return true;
 }
 
-// A string that is one of `words` as written, as its index.
-template <std::size_t N>
-int word_of(Walk& walk, od::value& value, const Name (&words)[N]) {
+// A string value (a word such as "udl" or "pin") as it is written, null
+// for a value that is not a string.
+[[gnu::always_inline]] inline const char* word_of(od::value& value) {
   od::raw_json_string raw;
-  const int index = value.get_raw_json_string().get(raw) ? -1 : index_of(raw, words);
-  if (index < 0) walk.fail();
-  return index;
+  return value.get_raw_json_string().get(raw) ? nullptr : raw.raw();
 }
 
-std::string_view text_of(Walk& walk, od::value& value) {
-  std::string_view text;
-  if (value.get_string().get(text)) walk.fail();
-  return text;
-}
-
-// Calls read(slot, value) on each member of the object, by the index of
-// its name in `names`; a name not among them or given twice fails. The
-// set of members given, bit i for names[i].
-template <std::size_t N, class Read>
-unsigned members(Walk& walk, od::object& object, const Name (&names)[N], Read read) {
+// Calls read(key, raw name, value) on each member of the object; read
+// returns the member's slot (a bit of its own), or -1 to decline. A name
+// given twice declines. The set of slots given, or -1 (all bits) when it
+// declined.
+template <class Read>
+[[gnu::always_inline]] inline unsigned members(od::object& object, Read read) {
   unsigned given = 0;
   for (auto member : object) {
     od::field field;
-    if (std::move(member).get(field)) {
-      walk.fail();
-      break;
-    }
-    const int slot = index_of(field.key(), names);
-    if (slot < 0 || (given & bit(slot))) {
-      walk.fail();
-      break;
-    }
+    if (std::move(member).get(field)) return ~0u;
+    const char* raw = field.key().raw();
+    const int slot = read(key_at(raw), raw, field.value());
+    if (slot < 0 || (given & bit(slot))) return ~0u;
     given |= bit(slot);
-    read(slot, field.value());
-    if (!walk.ok) break;
   }
   return given;
 }
 
-template <std::size_t N, class Read>
-unsigned members(Walk& walk, od::value& value, const Name (&names)[N], Read read) {
+template <class Read>
+[[gnu::always_inline]] inline unsigned members(od::value& value, Read read) {
   od::object object;
-  if (value.get_object().get(object)) {
-    walk.fail();
-    return 0;
-  }
-  return members(walk, object, names, read);
+  if (value.get_object().get(object)) return ~0u;
+  return members(object, read);
 }
 
+// Calls read(value) on each element of the array, which returns false to
+// decline.
 template <class Read>
-void elements(Walk& walk, od::value& value, Read read) {
+[[gnu::always_inline]] inline bool elements(od::value& value, Read read) {
   od::array array;
-  if (value.get_array().get(array)) return walk.fail();
+  if (value.get_array().get(array)) return false;
   for (auto element : array) {
     od::value item;
-    if (std::move(element).get(item)) return walk.fail();
-    read(item);
-    if (!walk.ok) return;
+    if (std::move(element).get(item) || !read(item)) return false;
   }
+  return true;
 }
 
-engine::Span span_of(Walk& walk, od::value& value) {
-  static constexpr Name names[] = {"length", "EI", "foundation", "E", "I"};
+bool span_of(od::value& value, engine::Span& span) {
   enum { LENGTH, EI, FOUNDATION, E, I };
-  double number[std::size(names)] = {};
-  const unsigned given =
-      members(walk, value, names, [&](int slot, od::value& member) { number[slot] = number_of(walk, member); });
-  engine::Span out{number[LENGTH], number[EI], number[FOUNDATION]};
-  if (!(given & bit(LENGTH))) walk.fail();
-  if (given & bit(EI)) {
-    if (given & (bit(E) | bit(I))) walk.fail();
-  } else {
-    out.EI = number[E] * number[I];
-    if ((given & (bit(E) | bit(I))) != (bit(E) | bit(I)) || !(number[E] > 0 && number[I] > 0) ||
-        !std::isfinite(out.EI))
-      walk.fail();
-  }
-  return out;
+  double e = 0, i = 0;
+  const unsigned given = members(value, [&](std::uint64_t key, const char* raw, od::value& member) -> int {
+    switch (key) {
+      case key_of("length"): return number_of(member, span.length) ? LENGTH : -1;
+      case key_of("EI"): return number_of(member, span.EI) ? EI : -1;
+      case key_of("foundation"): return rest_is(raw, "foundation") && number_of(member, span.foundation) ? FOUNDATION : -1;
+      case key_of("E"): return number_of(member, e) ? E : -1;
+      case key_of("I"): return number_of(member, i) ? I : -1;
+      default: return -1;
+    }
+  });
+  if (given == ~0u || !(given & bit(LENGTH))) return false;
+  if (given & bit(EI)) return !(given & (bit(E) | bit(I)));
+  span.EI = e * i;
+  return (given & (bit(E) | bit(I))) == (bit(E) | bit(I)) && e > 0 && i > 0 && std::isfinite(span.EI);
 }
 
-engine::Support support_of(Walk& walk, od::value& value) {
-  engine::Support out;
+bool support_of(od::value& value, engine::Support& support) {
   od::json_type type;
-  if (value.type().get(type)) {
-    walk.fail();
-    return out;
-  }
+  if (value.type().get(type)) return false;
   if (type == od::json_type::string) {
-    static constexpr Name words[] = {"pin", "fixed", "guided", "free"};
-    const int word = word_of(walk, value, words);
-    out.fix_deflection = word == 0 || word == 1;
-    out.fix_rotation = word == 1 || word == 2;
-    return out;
+    const char* word = word_of(value);
+    if (!word) return false;
+    switch (key_at(word)) {
+      case key_of("pin"): support.fix_deflection = true; return true;
+      case key_of("fixed"): support.fix_deflection = support.fix_rotation = true; return true;
+      case key_of("guided"): support.fix_rotation = true; return true;
+      case key_of("free"): return true;
+      default: return false;
+    }
   }
-  static constexpr Name names[] = {"spring", "rotational_spring"};
-  double number[std::size(names)] = {};
-  if (!members(walk, value, names, [&](int slot, od::value& member) { number[slot] = number_of(walk, member); }))
-    walk.fail();
-  out.spring = number[0];
-  out.rotational_spring = number[1];
-  return out;
+  enum { SPRING, ROTATIONAL_SPRING };
+  const unsigned given = members(value, [&](std::uint64_t key, const char* raw, od::value& member) -> int {
+    switch (key) {
+      case key_of("spring"): return number_of(member, support.spring) ? SPRING : -1;
+      case key_of("rotational_spring"):
+        return rest_is(raw, "rotational_spring") && number_of(member, support.rotational_spring) ? ROTATIONAL_SPRING : -1;
+      default: return -1;
+    }
+  });
+  return given != ~0u && given != 0;
 }
 
 bool in_a_span(engine::LoadType type) {
@@ -227,44 +193,47 @@ bool in_a_span(engine::LoadType type) {
 }
 
 // The load with its span or node number as written, counted from 1: the
-// beam's size may come later in the document.
-engine::Load load_of(Walk& walk, od::value& value) {
-  static constexpr Name names[] = {"type", "span", "w", "P", "at", "from", "to", "M", "node", "d"};  // the commonest first
+// beam's size may come later in the document. Its amount (w, P, M or d)
+// is taken whatever the name, and the set of names given then checked
+// against the type: each type has one set, or two for a load at a span
+// or at a node.
+bool load_of(od::value& value, engine::Load& load) {
   enum { TYPE, SPAN, W, P, AT, FROM, TO, M, NODE, D };
-  static constexpr Name types[] = {"udl", "patch", "point", "couple", "settlement"};
-  enum { UDL, PATCH, POINT, COUPLE, SETTLEMENT };
-  int type = -1;
-  double number[std::size(names)] = {};
-  int ordinal[NODE + 1] = {};
-  const unsigned given = members(walk, value, names, [&](int slot, od::value& member) {
-    if (slot == TYPE) type = word_of(walk, member, types);
-    else if (slot == SPAN || slot == NODE) ordinal[slot] = ordinal_of(walk, member);
-    else number[slot] = number_of(walk, member);
-  });
   using T = engine::LoadType;
-  engine::Load out;
-  unsigned allowed = 0, needed = 0;
-  if (type == UDL) {
-    out = {T::udl, ordinal[SPAN], number[W]};
-    allowed = needed = bit(TYPE) | bit(SPAN) | bit(W);
-  } else if (type == PATCH) {
-    out = {T::patch, ordinal[SPAN], number[W], number[FROM], number[TO]};
-    allowed = needed = bit(TYPE) | bit(SPAN) | bit(W) | bit(FROM) | bit(TO);
-  } else if (type == POINT || type == COUPLE) {
-    const bool point = type == POINT;
-    const int amount = point ? P : M;
-    const bool in_span = given & (bit(SPAN) | bit(AT));
-    if (in_span) out = {point ? T::point : T::couple, ordinal[SPAN], number[amount], 0, 0, number[AT]};
-    else out = {point ? T::node_point : T::node_couple, ordinal[NODE], number[amount]};
-    allowed = bit(TYPE) | bit(SPAN) | bit(AT) | bit(NODE) | bit(amount);
-    needed = bit(TYPE) | bit(amount) | (in_span ? bit(SPAN) | bit(AT) : bit(NODE));
-    if (in_span && (given & bit(NODE))) walk.fail();
-  } else if (type == SETTLEMENT) {
-    out = {T::settlement, ordinal[NODE], number[D]};
-    allowed = needed = bit(TYPE) | bit(NODE) | bit(D);
+  const char* type = nullptr;
+  const unsigned given = members(value, [&](std::uint64_t key, const char*, od::value& member) -> int {
+    switch (key) {
+      case key_of("type"): type = word_of(member); return TYPE;
+      case key_of("span"): return ordinal_of(member, load.index) ? SPAN : -1;
+      case key_of("w"): return number_of(member, load.value) ? W : -1;
+      case key_of("P"): return number_of(member, load.value) ? P : -1;
+      case key_of("at"): return number_of(member, load.at) ? AT : -1;
+      case key_of("from"): return number_of(member, load.from) ? FROM : -1;
+      case key_of("to"): return number_of(member, load.to) ? TO : -1;
+      case key_of("M"): return number_of(member, load.value) ? M : -1;
+      case key_of("node"): return ordinal_of(member, load.index) ? NODE : -1;
+      case key_of("d"): return number_of(member, load.value) ? D : -1;
+      default: return -1;
+    }
+  });
+  constexpr unsigned in_span = bit(TYPE) | bit(SPAN) | bit(AT), at_node = bit(TYPE) | bit(NODE);
+  if (!type) return false;
+  switch (key_at(type)) {
+    case key_of("udl"): load.type = T::udl; return given == (bit(TYPE) | bit(SPAN) | bit(W));
+    case key_of("patch"):
+      load.type = T::patch;
+      return given == (bit(TYPE) | bit(SPAN) | bit(W) | bit(FROM) | bit(TO));
+    case key_of("point"):
+      load.type = given == (in_span | bit(P)) ? T::point : T::node_point;
+      return given == (in_span | bit(P)) || given == (at_node | bit(P));
+    case key_of("couple"):
+      load.type = given == (in_span | bit(M)) ? T::couple : T::node_couple;
+      return given == (in_span | bit(M)) || given == (at_node | bit(M));
+    case key_of("settlement"):
+      load.type = T::settlement;
+      return rest_is(type, "settlement") && given == (at_node | bit(D));
+    default: return false;
   }
-  if (!allowed || (given & ~allowed) || (given & needed) != needed) walk.fail();
-  return out;
 }
 
 // The loads' span and node numbers counted from 0, if the beam has them.
@@ -287,6 +256,36 @@ void clear(engine::Model& model) {
   model.at.clear();
 }
 
+// The document's members into the model; points_per_span as written.
+unsigned read_root(od::object& root, engine::Model& model, double& points) {
+  enum { SPANS, SUPPORTS, LOADS, TITLE, POINTS_PER_SPAN, AT, SCHEMA };
+  return members(root, [&](std::uint64_t key, const char* raw, od::value& value) -> int {
+    std::string_view text;
+    switch (key) {
+      case key_of("spans"):
+        return elements(value, [&](od::value& span) { return span_of(span, model.spans.emplace_back()); }) ? SPANS : -1;
+      case key_of("supports"):
+        return rest_is(raw, "supports") && elements(value, [&](od::value& support) {
+                 return support_of(support, model.supports.emplace_back());
+               })
+                   ? SUPPORTS
+                   : -1;
+      case key_of("loads"):
+        return elements(value, [&](od::value& load) { return load_of(load, model.loads.emplace_back()); }) ? LOADS : -1;
+      case key_of("title"):
+        if (value.get_string().get(text)) return -1;
+        model.title = text;
+        return TITLE;
+      case key_of("points_per_span"):
+        return rest_is(raw, "points_per_span") && number_of(value, points) ? POINTS_PER_SPAN : -1;
+      case key_of("at"):
+        return elements(value, [&](od::value& x) { return number_of(x, model.at.emplace_back()); }) ? AT : -1;
+      case key_of("$schema"): return value.get_string().get(text) ? -1 : SCHEMA;
+      default: return -1;  // the cases and their combinations are the checked reader's
+    }
+  });
+}
+
 }  // namespace
 
 struct QuickModelReader::Parser {
@@ -302,29 +301,13 @@ bool QuickModelReader::read_padded(std::string_view json, engine::Model& model) 
   if (parser_->parser.iterate(json.data(), json.size(), json.size() + JSON_PADDING).get(document) ||
       document.get_object().get(root))
     return false;
-  static constexpr Name names[] = {"spans", "supports", "loads",        "title", "points_per_span",
-                                               "at",    "$schema",  "combinations", "cases"};
-  enum { SPANS, SUPPORTS, LOADS, TITLE, POINTS_PER_SPAN, AT, SCHEMA };
   clear(model);
   double points = 10;
-  Walk walk;
-  const unsigned given = members(walk, root, names, [&](int slot, od::value& value) {
-    switch (slot) {
-      case SPANS: elements(walk, value, [&](od::value& span) { model.spans.push_back(span_of(walk, span)); }); break;
-      case SUPPORTS:
-        elements(walk, value, [&](od::value& support) { model.supports.push_back(support_of(walk, support)); });
-        break;
-      case LOADS: elements(walk, value, [&](od::value& load) { model.loads.push_back(load_of(walk, load)); }); break;
-      case TITLE: model.title = text_of(walk, value); break;
-      case POINTS_PER_SPAN: points = number_of(walk, value); break;
-      case AT: elements(walk, value, [&](od::value& x) { model.at.push_back(number_of(walk, x)); }); break;
-      case SCHEMA: text_of(walk, value); break;
-      default: walk.fail();  // the cases and their combinations are the checked reader's
-    }
-  });
+  const unsigned given = read_root(root, model, points);
+  constexpr unsigned needed = bit(0) | bit(1);  // the spans and the supports
   // Nothing may follow the document.
-  if (!walk.ok || document.current_location().error() != simdjson::OUT_OF_BOUNDS) return false;
-  if ((given & (bit(SPANS) | bit(SUPPORTS))) != (bit(SPANS) | bit(SUPPORTS))) return false;
+  if (given == ~0u || (given & needed) != needed || document.current_location().error() != simdjson::OUT_OF_BOUNDS)
+    return false;
   if (points != std::floor(points) || points < 0 || points > MAX_POINTS_PER_SPAN) return false;
   model.points_per_span = static_cast<int>(points);
   return number_loads_from_zero(model.loads, static_cast<int>(model.spans.size()));
