@@ -210,10 +210,10 @@ void BM_Write(benchmark::State& state) {
   std::string out;
   std::size_t end = 0;
   std::size_t i = 0;
+  travi::JsonLineMemo memo;
   for (auto _ : state) {
     end = 0;
-    travi::JsonOut json(out, end);
-    travi::write_results_json(json, all[i % all.size()], results[i % all.size()], nullptr);
+    travi::write_results_line(out, end, memo, all[i % all.size()], results[i % all.size()]);
     ++i;
   }
   state.SetItemsProcessed(state.iterations());

@@ -23,10 +23,6 @@
 namespace travi {
 namespace {
 
-// Whole numbers below this are exact in a double and short as integers;
-// from here on numbers are written with an exponent.
-constexpr double WHOLE_LIMIT = 1e15;
-
 // std::chars_format::general writes numbers below 10^6 (and from 1e-4 on)
 // without an exponent, whatever the count of their digits.
 constexpr int GENERAL_PLAIN_BELOW = 6;
@@ -163,8 +159,17 @@ char* write_exponent(char* at, int exponent) {
   return at + 2;
 }
 
-// The general form when `general`, else the exponent form.
-[[gnu::always_inline]] inline char* shortest(char* at, double value, bool general) {
+// The layouts of the digits: std::chars_format's general and scientific,
+// and a result number's (write_number).
+enum class Form { general, scientific, result };
+
+// Whole numbers from here on are written with an exponent (1e15: a decimal
+// exponent of 15), below it as integers.
+constexpr int RESULT_EXPONENT_FROM = 15;
+
+template <Form form>
+[[gnu::always_inline]] inline char* shortest(char* at, double value) {
+  char* const start = at;
   if (std::signbit(value)) *at++ = '-';
   const auto decimal = fmt::detail::dragonbox::to_decimal(std::abs(value));
   const int count = digit_count(decimal.significand);
@@ -173,7 +178,7 @@ char* write_exponent(char* at, int exponent) {
   const int exponent = decimal.exponent + count - 1;
   // The general form is plain where printf's %g with its default
   // precision would be: for a decimal exponent from -4 to 5.
-  if (general && exponent >= -4 && exponent < GENERAL_PLAIN_BELOW) {
+  if (form != Form::scientific && exponent >= -4 && exponent < GENERAL_PLAIN_BELOW) {
     if (exponent < 0) {  // 0.000ddd
       const int zeros = 1 - exponent;
       std::memcpy(at, "0.000", 5);
@@ -181,7 +186,8 @@ char* write_exponent(char* at, int exponent) {
       digits.put_rest(at + zeros + 1);
       return at + zeros + count;
     }
-    // ddd.ddd, or ddd000 with the '0's that follow the digits.
+    // ddd.ddd, or ddd000 with the '0's that follow the digits (so a whole
+    // number is its integer text).
     const int whole = exponent + 1;
     if (whole >= count) {
       at[0] = digits.lead();
@@ -199,6 +205,10 @@ char* write_exponent(char* at, int exponent) {
     std::memcpy(at, &head, 8);
     return at + 1 + count;
   }
+  // A whole number below 1e15 (no digit after the point: its shortest
+  // digits are its own, exact in a double) as an integer.
+  if (form == Form::result && exponent < RESULT_EXPONENT_FROM && count <= exponent + 1)
+    return write_integer(start, static_cast<long long>(value));
   // d.ddde+XX
   digits.put_rest(at + 2);
   at[0] = digits.lead();
@@ -210,22 +220,22 @@ char* write_exponent(char* at, int exponent) {
 }  // namespace
 
 char* write_shortest(char* at, double value, std::chars_format format) {
-  return shortest(at, value, format == std::chars_format::general);
+  if (format == std::chars_format::general) return shortest<Form::general>(at, value);
+  return shortest<Form::scientific>(at, value);
 }
 
 // Dragonbox inlined: a call of its own saved and restored registers at every number.
-[[gnu::flatten]] char* write_number(char* at, double value) {
-  const bool below = std::abs(value) < WHOLE_LIMIT;
-  if (below) {
-    // Whole numbers (the zeros of held freedoms, node abscissae, loads) are
-    // integers; the conversion both ways is exact below the limit.
-    const auto whole = static_cast<long long>(value);
-    if (static_cast<double>(whole) == value) return write_integer(at, whole);
+[[gnu::flatten]] char* write_number(char* at, double value) noexcept {
+  // Zeros (the held freedoms, a free end's moment) are "0", a negative one too.
+  if (value == 0) {
+    *at = '0';
+    return at + 1;
   }
-  return shortest(at, value, below);
+  // The plain form of a whole number below 1e6 is its integer text.
+  return shortest<Form::result>(at, value);
 }
 
-char* write_integer(char* at, long long value) {
+char* write_integer(char* at, long long value) noexcept {
   auto magnitude = static_cast<std::uint64_t>(value);
   if (value < 0) {
     *at++ = '-';

@@ -24,9 +24,9 @@ char* write_shortest(char* at, double value, std::chars_format format);
 //   spell 2.2e21 out as a whole number of 22 digits, which JSON readers
 //   (our own among them) cannot take as a number of a double's range;
 // - every other number in the general form.
-char* write_number(char* at, double value);
+char* write_number(char* at, double value) noexcept;
 
 // Writes `value` in decimal at `at` and returns the end.
-char* write_integer(char* at, long long value);
+char* write_integer(char* at, long long value) noexcept;
 
 }  // namespace travi

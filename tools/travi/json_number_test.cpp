@@ -58,6 +58,10 @@ TEST(WriteNumber, AgreesWithToCharsWhereTheLayoutTurns) {
       9007199254740991.0, 9007199254740992.0, 18446744073709551616.0, 5e-324, 1e-320, 123e-310,
       1.2345678901234567e-300, 9.999999999999999e22, 0.30000000000000004, 100.0, 1e14 + 0.5,
       999999.5, 999999.9999999999, 1e6 + 0.5, 123456.75, 48476908747.92126,
+      // Whole numbers where their text turns: plain below 1e6, integers up
+      // to 1e15 (where the general form has an exponent), then exponents.
+      999999.0, 1e6, -1e6, 1e6 + 1, 1234567.0, 123456789.0, 1e14, 99999999999999.0, 1e15 - 1, -(1e15 - 1),
+      4503599627370496.0, 4503599627370497.0, 1234567.5, 120.0, -120.0, 7.0,
   };
   // Every power of ten a double has, and its neighbours on both sides.
   for (int k = -323; k <= 308; ++k) {

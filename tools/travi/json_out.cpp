@@ -40,7 +40,9 @@ void JsonOut::spill() {
   end_ = 0;
 }
 
-void JsonOut::not_finite() { throw std::domain_error(NOT_FINITE); }
+void not_finite_result() { throw std::domain_error(NOT_FINITE); }
+
+void JsonOut::not_finite() { not_finite_result(); }
 
 // Between the members of a container laid out one member a line.
 void JsonOut::line_break() {
@@ -98,24 +100,31 @@ void JsonOut::new_line(std::size_t depth) {
   end_ += 1 + indent;
 }
 
-JsonOut& JsonOut::text(std::string_view value) {
+char* write_json_string(char* at, std::string_view value) {
   static const char hex[] = "0123456789abcdef";
-  separate();
-  put('"');
+  *at++ = '"';
   for (const char c : value) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\') {
-      put('\\');
-      put(c);
+      *at++ = '\\';
+      *at++ = c;
     } else if (byte < 0x20) {
-      put("\\u00");
-      put(hex[byte >> 4]);
-      put(hex[byte & 15]);
+      std::memcpy(at, "\\u00", 4);
+      at[4] = hex[byte >> 4];
+      at[5] = hex[byte & 15];
+      at += 6;
     } else {
-      put(c);
+      *at++ = c;
     }
   }
-  put('"');
+  *at++ = '"';
+  return at;
+}
+
+JsonOut& JsonOut::text(std::string_view value) {
+  separate();
+  char* const at = room(json_string_room(value));
+  end_ += static_cast<std::size_t>(write_json_string(at, value) - at);
   return *this;
 }
 

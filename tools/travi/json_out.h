@@ -61,7 +61,6 @@ class JsonOut {
   JsonOut(std::string& buffer, std::size_t& end)
       : out_(buffer), end_(end), for_reader_(false), kept_end_(&end) {
     if (out_.size() < end_ + ROOM) out_.resize(end_ + ROOM);
-    std::fill(std::begin(kept_numbers_), std::end(kept_numbers_), KeptNumber{NEVER_WRITTEN, 0, 0});
   }
   ~JsonOut() {
     if (kept_end_) *kept_end_ = end_;
@@ -215,32 +214,7 @@ class JsonOut {
     return at + size + 3 + for_reader_;
   }
   [[noreturn]] static void not_finite();
-  // A stream's line repeats a quarter of its numbers within a few dozen
-  // (an extreme at a span's end has the end's abscissa and value): a
-  // writer into a kept buffer (the stream's) notes where it wrote the last
-  // ones, by their bits, and copies a text already written again, which
-  // is a tenth of the search. Text in its buffer never moves there (no
-  // layout for a reader, no sink); elsewhere numbers are written afresh.
-  struct KeptNumber {
-    std::uint64_t bits;
-    std::uint32_t offset, size;  // of its text in the buffer
-  };
-  static constexpr int KEPT_NUMBER_BITS = 6;
-  static constexpr std::uint64_t NEVER_WRITTEN = 0x7ff8000000000001;  // a NaN: never written
-  char* put_number(char* at, double value) {
-    if (!kept_end_) return write_number(at, value);
-    const auto bits = std::bit_cast<std::uint64_t>(value);
-    KeptNumber& kept = kept_numbers_[(bits * 0x9e3779b97f4a7c15u) >> (64 - KEPT_NUMBER_BITS)];
-    if (kept.bits == bits) {
-      // Its text and what follows it, all within the buffer's room (and
-      // perhaps overlapping `at`).
-      std::memmove(at, out_.data() + kept.offset, NUMBER_ROOM);
-      return at + kept.size;
-    }
-    char* const end = write_number(at, value);
-    kept = {bits, static_cast<std::uint32_t>(at - out_.data()), static_cast<std::uint32_t>(end - at)};
-    return end;
-  }
+  static char* put_number(char* at, double value) { return write_number(at, value); }
   // The steps of object(): room for every member, and the members after
   // their separators ("{" before the first).
   static constexpr std::size_t members_room() { return 3; }
@@ -358,8 +332,16 @@ class JsonOut {
   const JsonSink sink_;
   const bool sinks_ = static_cast<bool>(sink_);
   std::size_t* const kept_end_ = nullptr;
-  KeptNumber kept_numbers_[1 << KEPT_NUMBER_BITS];
 };
+
+// Throws std::domain_error: JSON has no text for an infinity or a NaN.
+[[noreturn]] void not_finite_result();
+
+// The most room write_json_string takes for `value`.
+constexpr std::size_t json_string_room(std::string_view value) { return 6 * value.size() + 2; }
+// `value` (UTF-8) at `at` as a JSON string, quoted and escaped where JSON
+// requires it; returns its end.
+char* write_json_string(char* at, std::string_view value);
 
 // `value` appended to `out` as its shortest round-trip text; throws
 // std::domain_error when it is not finite.

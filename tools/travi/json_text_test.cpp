@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "tools/travi/json_line.h"
 #include "tools/travi/json_out.h"
 #include "tools/travi/json_pretty.h"
 #include "tools/travi/model_reader.h"
@@ -150,31 +151,73 @@ TEST(JsonOut, HandsALongTextToASinkInBlocks) {
     }
 }
 
-// Into a kept buffer, as the stream writes, numbers written again and
-// again (from a pool larger than the writer's table of their places, so
-// that they are found there, pushed out and written afresh) come out as a
-// writer writes them anew.
-TEST(JsonOut, NumbersWrittenAgainIntoAKeptBufferAreTheSame) {
+// Into a stream's block, line after line through one memo, numbers
+// written again and again (from a pool larger than the memo's table of
+// their places, so that they are found there, pushed out and written
+// afresh; lines dropped and the block emptied between them, so that places
+// noted for earlier lines are stale) come out as a writer writes them anew.
+TEST(JsonLine, NumbersWrittenAgainIntoAStreamBlockAreTheSame) {
   std::mt19937_64 rng(18);
-  std::vector<double> pool = {0.0, -0.0, 1.0, -7.0, 6.2, 14.399999999999999, 1e15, 2.2e21, 5e-324};
-  while (pool.size() < 300) pool.push_back(std::ldexp(static_cast<double>(rng() >> 11), -52) * (rng() % 2 ? 300 : -0.01));
+  std::vector<double> pool = {0.0, -0.0, 1.0, -7.0, 6.2, 14.399999999999999, 1e15, 2.2e21, 5e-324, 1e6, 123456789.0};
+  while (pool.size() < 600) pool.push_back(std::ldexp(static_cast<double>(rng() >> 11), -52) * (rng() % 2 ? 300 : -0.01));
   std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1);
-  std::string kept = "earlier lines\n", plain = kept;
-  std::size_t end = kept.size();
-  {
-    JsonOut into_kept(kept, end);
-    JsonOut afresh(plain);
-    into_kept.begin_array();
-    afresh.begin_array();
-    for (int i = 0; i < 20000; ++i) {
-      const double v = pool[pick(rng)], w = pool[pick(rng)];
-      into_kept.number(v).object("x", v, "value", w).begin_object().field("a", w).end_object();
-      afresh.number(v).object("x", v, "value", w).begin_object().field("a", w).end_object();
+  std::string block = "earlier lines\n";
+  std::size_t end = block.size();
+  JsonLineMemo memo;
+  for (int line = 0; line < 300; ++line) {
+    const std::size_t start = end;
+    std::string plain;
+    {
+      JsonLine into_block(block, end, memo);
+      JsonOut afresh(plain);
+      into_block.begin_array();
+      afresh.begin_array();
+      for (int i = 0; i < 100; ++i) {
+        const double v = pool[pick(rng)], w = pool[pick(rng)];
+        into_block.number(v).object("x", v, "value", w, "n", static_cast<long>(i)).begin_object().field("a", w).end_object();
+        afresh.number(v).object("x", v, "value", w, "n", static_cast<long>(i)).begin_object().field("a", w).end_object();
+      }
+      into_block.end_array();
+      afresh.end_array();
     }
-    into_kept.end_array();
-    afresh.end_array();
+    ASSERT_EQ(block.substr(start, end - start), plain) << line;
+    // As the stream goes on: the line kept, dropped (a model refused while
+    // it was written), or the block written out and emptied.
+    if (line % 3 == 1) end = start;
+    if (line % 3 == 2) end = 0;
   }
-  EXPECT_EQ(kept.substr(0, end), plain);
+}
+
+// The stream's writer of a result line against the writer of documents:
+// the same compact text for every example without cases, a title with
+// quotes and control characters, and node and span numbers past 9 and 99.
+TEST(JsonLine, WritesResultsAsTheCompactDocument) {
+  std::vector<engine::Model> models;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(TRAVI_SOURCE_DIR) / "examples" / "engine")) {
+    if (entry.path().extension() != ".json") continue;
+    std::ostringstream text;
+    text << std::ifstream(entry.path()).rdbuf();
+    ModelReader().read(text.str(), models.emplace_back());
+    if (!models.back().cases.empty() || !models.back().combinations.empty()) models.pop_back();
+  }
+  std::string spans, supports = "\"fixed\"";
+  for (int e = 0; e < 120; ++e) spans += std::string(e ? "," : "") + R"({"length":0.7,"EI":3e4})", supports += ",\"pin\"";
+  ModelReader().read(R"({"title":"a \"b\"\t\\","spans":[)" + spans + R"(],"supports":[)" + supports +
+                         R"(],"loads":[{"type":"udl","span":100,"w":3}],"at":[1.25],"points_per_span":2})",
+                     models.emplace_back());
+  ASSERT_GE(models.size(), 6u);
+  std::string block = "earlier\n";
+  std::size_t end = block.size();
+  JsonLineMemo memo;
+  for (const engine::Model& model : models) {
+    engine::check_model(model);
+    const engine::Results results = engine::solve(model);
+    std::string document;
+    append_results_json(document, model, results);
+    const std::size_t start = end;
+    write_results_line(block, end, memo, model, results);
+    EXPECT_EQ(block.substr(start, end - start), document) << model.title;
+  }
 }
 
 // An array of integers in one go: the bytes of one integer at a time, in

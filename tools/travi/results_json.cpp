@@ -1,12 +1,14 @@
 #include "tools/travi/results_json.h"
 
+#include "tools/travi/json_line.h"
 #include "tools/travi/json_out.h"
 #include "tools/travi/results_envelope_json.h"
 
 namespace travi {
 namespace {
 
-void write_nodes(JsonOut& json, const engine::Model& model, const engine::Results& results) {
+template <class Json>
+void write_nodes(Json& json, const engine::Model& model, const engine::Results& results) {
   json.key("nodes").begin_array();
   double x = 0;
   for (std::size_t k = 0; k < results.node_w.size(); ++k) {
@@ -16,7 +18,8 @@ void write_nodes(JsonOut& json, const engine::Model& model, const engine::Result
   json.end_array();
 }
 
-void write_reactions(JsonOut& json, const engine::Results& results) {
+template <class Json>
+void write_reactions(Json& json, const engine::Results& results) {
   json.key("reactions").begin_array();
   for (const engine::Reaction& r : results.reactions) {
     json.object("node", static_cast<long>(r.node) + 1, "force", r.force, "moment", r.moment);
@@ -24,12 +27,14 @@ void write_reactions(JsonOut& json, const engine::Results& results) {
   json.end_array();
 }
 
-template <std::size_t N>
-void write_extreme(JsonOut& json, const char (&name)[N], const engine::Extreme& extreme) {
+// Inlined: five a span, each a call that saved and restored the writer.
+template <class Json, std::size_t N>
+[[gnu::always_inline]] inline void write_extreme(Json& json, const char (&name)[N], const engine::Extreme& extreme) {
   json.key(name).object("x", extreme.x, "value", extreme.value);
 }
 
-void write_points(JsonOut& json, const std::vector<engine::Section>& points, bool on_foundation) {
+template <class Json>
+void write_points(Json& json, const std::vector<engine::Section>& points, bool on_foundation) {
   json.key("points").begin_array();
   for (const engine::Section& p : points) {
     if (on_foundation) json.object("x", p.x, "M", p.M, "V", p.V, "w", p.w, "theta", p.theta, "soil", p.soil);
@@ -38,7 +43,8 @@ void write_points(JsonOut& json, const std::vector<engine::Section>& points, boo
   json.end_array();
 }
 
-void write_spans(JsonOut& json, const engine::Model& model, const engine::Results& results) {
+template <class Json>
+void write_spans(Json& json, const engine::Model& model, const engine::Results& results) {
   json.key("spans").begin_array();
   for (std::size_t i = 0; i < results.spans.size(); ++i) {
     const engine::SpanResult& span = results.spans[i];
@@ -59,7 +65,8 @@ void write_spans(JsonOut& json, const engine::Model& model, const engine::Result
   json.end_array();
 }
 
-void write_at(JsonOut& json, const engine::Results& results) {
+template <class Json>
+void write_at(Json& json, const engine::Results& results) {
   json.key("at").begin_array();
   for (const engine::AtSection& a : results.at) {
     json.object("x", a.x, "M", a.M, "V_left", a.V_left, "V_right", a.V_right, "w", a.w, "theta", a.theta);
@@ -67,13 +74,15 @@ void write_at(JsonOut& json, const engine::Results& results) {
   json.end_array();
 }
 
-void write_equilibrium(JsonOut& json, const engine::Equilibrium& e) {
+template <class Json>
+void write_equilibrium(Json& json, const engine::Equilibrium& e) {
   json.key("equilibrium")
       .object("applied", e.applied, "reactions", e.reactions, "foundation", e.foundation, "residual", e.residual,
               "moment_residual", e.moment_residual);
 }
 
-void write_results(JsonOut& json, const engine::Model& model, const engine::Results& results) {
+template <class Json>
+void write_results(Json& json, const engine::Model& model, const engine::Results& results) {
   write_nodes(json, model, results);
   write_reactions(json, results);
   write_spans(json, model, results);
@@ -132,6 +141,22 @@ void write_solved_json(JsonOut& json, const engine::Model& model) {
   const engine::Results results = engine::solve(model);
   if (model.cases.empty() && model.combinations.empty()) return write_results_json(json, model, results, nullptr);
   const CaseResults cases = solve_cases(model);
+  write_results_json(json, model, results, &cases);
+}
+
+void write_results_line(std::string& block, std::size_t& end, JsonLineMemo& memo, const engine::Model& model,
+                        const engine::Results& results) {
+  JsonLine json(block, end, memo);
+  json.begin_object_of_containers().field_text("title", model.title);
+  write_results(json, model, results);
+  json.end_object();
+}
+
+void write_solved_line(std::string& block, std::size_t& end, JsonLineMemo& memo, const engine::Model& model) {
+  const engine::Results results = engine::solve(model);
+  if (model.cases.empty() && model.combinations.empty()) return write_results_line(block, end, memo, model, results);
+  const CaseResults cases = solve_cases(model);
+  JsonOut json(block, end);
   write_results_json(json, model, results, &cases);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/envelope.h"
 #include "engine/model.h"
 #include "engine/results.h"
+#include "tools/travi/json_line.h"
 #include "tools/travi/json_out.h"
 
 namespace travi {
@@ -37,6 +38,12 @@ void write_results_json(JsonOut& json, const engine::Model& model, const engine:
 
 // engine::solve, then the results with the cases of a model that has them.
 void write_solved_json(JsonOut& json, const engine::Model& model);
+// The same as one compact line into a stream's block, of which the first
+// `end` bytes are text and the rest room kept as it is (JsonOut(block,
+// end)), through the stream's memo of numbers written.
+void write_results_line(std::string& block, std::size_t& end, JsonLineMemo& memo, const engine::Model& model,
+                        const engine::Results& results);
+void write_solved_line(std::string& block, std::size_t& end, JsonLineMemo& memo, const engine::Model& model);
 void append_solved_json(std::string& out, const engine::Model& model, JsonLayout layout = JsonLayout::compact,
                         JsonSink sink = {});
 

@@ -26,6 +26,7 @@ void write_error(LineWriter& out, long line, std::string_view message) {
 StreamCounts solve_stream(LineReader& in, LineWriter& out) {
   ModelReader reader;
   engine::Model model;  // its lists are reused from line to line
+  JsonLineMemo memo;
   StreamCounts counts;
   std::string_view line;
   while (in.next(line)) {
@@ -35,8 +36,7 @@ StreamCounts solve_stream(LineReader& in, LineWriter& out) {
       if (line.find_first_not_of(" \t") == std::string_view::npos)
         throw std::invalid_argument("an empty line, where a model was expected");
       reader.read_padded(line, model);
-      JsonOut json(out.block(), out.end());
-      write_solved_json(json, model);
+      write_solved_line(out.block(), out.end(), memo, model);
     } catch (const std::exception& failure) {
       out.truncate(mark);
       write_error(out, counts.lines, message_of(failure));

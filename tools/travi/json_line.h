@@ -1,0 +1,225 @@
+// The compact JSON of one result line of a stream, written with no more
+// bookkeeping than the text needs: a cursor into the stream's output
+// block, one check for room per member or object (its longest text is
+// known when compiling), keys with their quotes and colon stored as one
+// constant, and one flag for the comma. It writes what JsonOut writes in
+// its compact layout (the results' writers are the same template for
+// both), some 300 numbers and their keys for every model of a stream.
+#pragma once
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "tools/travi/json_number.h"
+#include "tools/travi/json_out.h"
+
+namespace travi {
+
+// A line of results repeats a third of its numbers within a few dozen (an
+// extreme at a span's end has the end's abscissa and value, a node's
+// abscissa comes back in the extremes of both its spans): where each of
+// the last numbers was written, by its bits, so that its text is copied
+// again rather than made again. Kept by the stream from line to line;
+// an entry counts for the line it was written in only.
+class JsonLineMemo {
+ public:
+  static constexpr int BITS = 8;
+  struct Entry {
+    std::uint64_t bits;
+    std::uint32_t offset;      // of its text in the block
+    std::uint32_t generation;  // the line's, 0 for none, and the size below
+  };
+  static constexpr std::uint32_t SIZE_BITS = 5;  // a number's text is below 32 bytes
+
+  // The generation of a new line (never 0: once the count wraps, the
+  // entries are cleared and it starts again).
+  std::uint32_t next_generation() {
+    if (++generation_ == std::uint32_t{1} << (32 - SIZE_BITS)) {
+      std::memset(entries_, 0, sizeof entries_);
+      generation_ = 1;
+    }
+    return generation_;
+  }
+  Entry& entry(std::uint64_t bits) { return entries_[(bits * 0x9e3779b97f4a7c15u) >> (64 - BITS)]; }
+
+ private:
+  std::uint32_t generation_ = 0;
+  Entry entries_[1 << BITS] = {};
+};
+
+class JsonLine {
+ public:
+  // Into `buffer`, of which the first `end` bytes are text and the rest
+  // room, kept as it is; `end` follows the text once the writer is gone.
+  JsonLine(std::string& buffer, std::size_t& end, JsonLineMemo& memo)
+      : buffer_(buffer), end_(end), memo_(memo), generation_(memo.next_generation() << JsonLineMemo::SIZE_BITS) {
+    if (buffer_.size() < end_ + ROOM) buffer_.resize(end_ + ROOM);
+    base_ = buffer_.data();
+    at_ = base_ + end_;
+    limit_ = base_ + buffer_.size();
+  }
+  ~JsonLine() { end_ = static_cast<std::size_t>(at_ - base_); }
+  JsonLine(const JsonLine&) = delete;
+  JsonLine& operator=(const JsonLine&) = delete;
+
+  JsonLine& begin_object() { return open('{'); }
+  JsonLine& begin_object_of_containers() { return open('{'); }
+  JsonLine& end_object() { return close('}'); }
+  JsonLine& begin_array() { return open('['); }
+  JsonLine& end_array() { return close(']'); }
+  JsonLine& number(double value) {
+    room(NUMBER_ROOM + 1);
+    separate();
+    at_ = put_number(at_, value);
+    return *this;
+  }
+  // "name": and the value that follows it, without a comma.
+  template <std::size_t N>
+  JsonLine& key(const char (&name)[N]) {
+    room(N + 3);
+    separate();
+    at_ = put_key(at_, name);
+    first_ = true;
+    return *this;
+  }
+  template <std::size_t N>
+  JsonLine& field(const char (&name)[N], double value) {
+    room(N + 3 + NUMBER_ROOM);
+    separate();
+    at_ = put_number(put_key(at_, name), value);
+    return *this;
+  }
+  template <std::size_t N>
+  JsonLine& field_integer(const char (&name)[N], long value) {
+    room(N + 3 + NUMBER_ROOM);
+    separate();
+    at_ = put_integer(put_key(at_, name), value);
+    return *this;
+  }
+  template <std::size_t N>
+  JsonLine& field_text(const char (&name)[N], std::string_view value) {
+    room(N + 3 + json_string_room(value));
+    separate();
+    at_ = write_json_string(put_key(at_, name), value);
+    return *this;
+  }
+  // {"x":1.5,"M":-2}: names and values in turn, each value a double or,
+  // for a whole number such as a node's, a long.
+  template <class... Members>
+  JsonLine& object(const Members&... members) {
+    room(members_room(members...));
+    separate();
+    *at_ = '{';
+    at_ = put_members(at_ + 1, members...);
+    *at_++ = '}';
+    return *this;
+  }
+
+ private:
+  static constexpr std::size_t ROOM = 4096;  // bytes of room taken at a time
+
+  void separate() {
+    if (!first_) *at_++ = ',';
+    first_ = false;
+  }
+  JsonLine& open(char bracket) {
+    room(2);
+    separate();
+    *at_++ = bracket;
+    first_ = true;
+    return *this;
+  }
+  JsonLine& close(char bracket) {
+    room(1);
+    *at_++ = bracket;
+    first_ = false;
+    return *this;
+  }
+  // "name": at `at`; returns its end.
+  template <std::size_t N>
+  static char* put_key(char* at, const char (&name)[N]) {
+    at[0] = '"';
+    std::memcpy(at + 1, name, N - 1);
+    at[N] = '"';
+    at[N + 1] = ':';
+    return at + N + 2;
+  }
+  static constexpr std::size_t members_room() { return 2; }
+  template <std::size_t N, class Value, class... Rest>
+  static constexpr std::size_t members_room(const char (&)[N], const Value&, const Rest&... rest) {
+    return N + 3 + NUMBER_ROOM + members_room(rest...);
+  }
+  char* put_members(char* at) { return at; }
+  template <std::size_t N, class... Rest>
+  char* put_members(char* at, const char (&name)[N], double value, const Rest&... rest) {
+    return put_more(put_number(put_key(at, name), value), rest...);
+  }
+  template <std::size_t N, class... Rest>
+  char* put_members(char* at, const char (&name)[N], long value, const Rest&... rest) {
+    return put_more(put_integer(put_key(at, name), value), rest...);
+  }
+  char* put_more(char* at) { return at; }
+  template <class... Rest>
+  char* put_more(char* at, const Rest&... rest) {
+    *at = ',';
+    return put_members(at + 1, rest...);
+  }
+  // Node and span numbers in one or two stores.
+  static char* put_integer(char* at, long value) {
+    if (value > 0 && value < 100) {
+      at[0] = static_cast<char>('0' + value / 10);
+      at[value >= 10] = static_cast<char>('0' + value % 10);
+      return at + 1 + (value >= 10);
+    }
+    return write_integer(at, value);
+  }
+  // The text of `value`, copied from where the same bits were written
+  // earlier in the line (never those of an infinity or a NaN), or made.
+  char* put_number(char* at, double value) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    JsonLineMemo::Entry& kept = memo_.entry(bits);
+    char* const base = base_;
+    if (kept.bits == bits && (kept.generation & ~SIZE_MASK) == generation_) {
+      // Its text and what follows it, all within the block: read whole
+      // before it is stored, as the two may overlap.
+      char text[NUMBER_ROOM];
+      std::memcpy(text, base + kept.offset, NUMBER_ROOM);
+      std::memcpy(at, text, NUMBER_ROOM);
+      return at + (kept.generation & SIZE_MASK);
+    }
+    if (!std::isfinite(value)) [[unlikely]] not_finite();
+    char* const end = write_number(at, value);
+    kept = {bits, static_cast<std::uint32_t>(at - base), generation_ | static_cast<std::uint32_t>(end - at)};
+    return end;
+  }
+  static constexpr std::uint32_t SIZE_MASK = (1u << JsonLineMemo::SIZE_BITS) - 1;
+  // `size` bytes of room at the cursor. The writer's own address is taken
+  // nowhere (its steps are inlined into the results' writers, the growth
+  // is handed its parts), so its cursor and flag stay in registers.
+  void room(std::size_t size) {
+    if (static_cast<std::size_t>(limit_ - at_) < size) [[unlikely]] {
+      const std::size_t at = static_cast<std::size_t>(at_ - base_);
+      base_ = grow(buffer_, at + size);
+      at_ = base_ + at;
+      limit_ = base_ + buffer_.size();
+    }
+  }
+  // `buffer` resized to hold at least `size` bytes; returns its text.
+  static char* grow(std::string& buffer, std::size_t size);
+  [[noreturn]] static void not_finite();
+
+  std::string& buffer_;
+  std::size_t& end_;
+  JsonLineMemo& memo_;
+  const std::uint32_t generation_;  // shifted past the size bits
+  char* base_;  // the buffer's text
+  char* at_;
+  char* limit_;
+  bool first_ = true;  // nothing yet in the innermost container
+};
+
+}  // namespace travi
