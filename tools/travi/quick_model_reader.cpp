@@ -22,13 +22,8 @@ static_assert(JSON_PADDING >= simdjson::SIMDJSON_PADDING);
 
 constexpr unsigned bit(int slot) { return 1u << slot; }
 
-constexpr std::uint64_t repeated(unsigned char c) { return 0x0101010101010101u * c; }
-
-// A name or a word as its first eight bytes, read as one word from the
-// lowest byte up: one of up to seven letters with its closing quote (the
-// bytes after it cleared), a longer one by its first eight letters. The
-// two kinds never meet, since only the first holds a quote. A string with
-// an escape matches no name: a name is plain letters.
+// A name or a word of up to seven letters and its closing quote as one
+// word, from the lowest byte up; of a longer one, its first eight letters.
 template <std::size_t N>
 constexpr std::uint64_t key_of(const char (&letters)[N]) {
   constexpr std::size_t size = N - 1;
@@ -37,23 +32,21 @@ constexpr std::uint64_t key_of(const char (&letters)[N]) {
   return key;
 }
 
-// The same of the string at `raw` (just after its opening quote; the
-// document's padding makes eight bytes readable). The lowest byte of the
-// word that is a quote has the high bit of `first_quote` (the bytes above
-// it may have theirs set too).
-inline std::uint64_t key_at(const char* raw) {
+// The string at `raw` (just after its opening quote) is `name` as written:
+// its letters and closing quote, in one comparison of a word where they
+// fit in eight bytes (the document's padding makes them readable). A
+// string with an escape is no name: a name is plain letters. Each kind of
+// object finds a member's name from its first letter and then this.
+template <std::size_t N>
+[[gnu::always_inline]] inline bool is(const char* raw, const char (&name)[N]) {
   std::uint64_t word;
   std::memcpy(&word, raw, sizeof word);
-  const std::uint64_t quotes = word ^ repeated('"');
-  const std::uint64_t first_quote = (quotes - repeated(1)) & ~quotes & repeated(0x80);
-  return first_quote ? word & (((first_quote & -first_quote) << 1) - 1) : word;
-}
-
-// The rest of a name of eight letters or more, past the eight its key
-// holds, and its closing quote.
-template <std::size_t N>
-bool rest_is(const char* raw, const char (&letters)[N]) {
-  return std::memcmp(raw + 8, letters + 8, N - 9) == 0 && raw[N - 1] == '"';
+  if constexpr (N <= 8) {
+    constexpr std::uint64_t mask = N == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * N)) - 1;
+    return (word & mask) == key_of(name);
+  } else {
+    return word == key_of(name) && std::memcmp(raw + 8, name + 8, N - 9) == 0 && raw[N - 1] == '"';
+  }
 }
 
 bool is_space(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
@@ -104,8 +97,8 @@ bool is_space(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; 
   return value.get_raw_json_string().get(raw) ? nullptr : raw.raw();
 }
 
-// Calls read(key, raw name, value) on each member of the object; read
-// returns the member's slot (a bit of its own), or -1 to decline. A name
+// Calls read(name, value) on each member of the object, the name as
+// written, just after its opening quote; read returns the member's slot (a bit of its own), or -1 to decline. A name
 // given twice declines. The set of slots given, or -1 (all bits) when it
 // declined.
 template <class Read>
@@ -114,8 +107,7 @@ template <class Read>
   for (auto member : object) {
     od::field field;
     if (std::move(member).get(field)) return ~0u;
-    const char* raw = field.key().raw();
-    const int slot = read(key_at(raw), raw, field.value());
+    const int slot = read(field.key().raw(), field.value());
     if (slot < 0 || (given & bit(slot))) return ~0u;
     given |= bit(slot);
   }
@@ -145,13 +137,14 @@ template <class Read>
 bool span_of(od::value& value, engine::Span& span) {
   enum { LENGTH, EI, FOUNDATION, E, I };
   double e = 0, i = 0;
-  const unsigned given = members(value, [&](std::uint64_t key, const char* raw, od::value& member) -> int {
-    switch (key) {
-      case key_of("length"): return number_of(member, span.length) ? LENGTH : -1;
-      case key_of("EI"): return number_of(member, span.EI) ? EI : -1;
-      case key_of("foundation"): return rest_is(raw, "foundation") && number_of(member, span.foundation) ? FOUNDATION : -1;
-      case key_of("E"): return number_of(member, e) ? E : -1;
-      case key_of("I"): return number_of(member, i) ? I : -1;
+  const unsigned given = members(value, [&](const char* name, od::value& member) -> int {
+    switch (name[0]) {
+      case 'l': return is(name, "length") && number_of(member, span.length) ? LENGTH : -1;
+      case 'E':
+        if (is(name, "EI")) return number_of(member, span.EI) ? EI : -1;
+        return is(name, "E") && number_of(member, e) ? E : -1;
+      case 'f': return is(name, "foundation") && number_of(member, span.foundation) ? FOUNDATION : -1;
+      case 'I': return is(name, "I") && number_of(member, i) ? I : -1;
       default: return -1;
     }
   });
@@ -167,20 +160,21 @@ bool support_of(od::value& value, engine::Support& support) {
   if (type == od::json_type::string) {
     const char* word = word_of(value);
     if (!word) return false;
-    switch (key_at(word)) {
-      case key_of("pin"): support.fix_deflection = true; return true;
-      case key_of("fixed"): support.fix_deflection = support.fix_rotation = true; return true;
-      case key_of("guided"): support.fix_rotation = true; return true;
-      case key_of("free"): return true;
+    switch (word[0]) {
+      case 'p': return support.fix_deflection = is(word, "pin");
+      case 'f':
+        if (is(word, "free")) return true;
+        return support.fix_deflection = support.fix_rotation = is(word, "fixed");
+      case 'g': return support.fix_rotation = is(word, "guided");
       default: return false;
     }
   }
   enum { SPRING, ROTATIONAL_SPRING };
-  const unsigned given = members(value, [&](std::uint64_t key, const char* raw, od::value& member) -> int {
-    switch (key) {
-      case key_of("spring"): return number_of(member, support.spring) ? SPRING : -1;
-      case key_of("rotational_spring"):
-        return rest_is(raw, "rotational_spring") && number_of(member, support.rotational_spring) ? ROTATIONAL_SPRING : -1;
+  const unsigned given = members(value, [&](const char* name, od::value& member) -> int {
+    switch (name[0]) {
+      case 's': return is(name, "spring") && number_of(member, support.spring) ? SPRING : -1;
+      case 'r':
+        return is(name, "rotational_spring") && number_of(member, support.rotational_spring) ? ROTATIONAL_SPRING : -1;
       default: return -1;
     }
   });
@@ -201,39 +195,45 @@ bool load_of(od::value& value, engine::Load& load) {
   enum { TYPE, SPAN, W, P, AT, FROM, TO, M, NODE, D };
   using T = engine::LoadType;
   const char* type = nullptr;
-  const unsigned given = members(value, [&](std::uint64_t key, const char*, od::value& member) -> int {
-    switch (key) {
-      case key_of("type"): type = word_of(member); return TYPE;
-      case key_of("span"): return ordinal_of(member, load.index) ? SPAN : -1;
-      case key_of("w"): return number_of(member, load.value) ? W : -1;
-      case key_of("P"): return number_of(member, load.value) ? P : -1;
-      case key_of("at"): return number_of(member, load.at) ? AT : -1;
-      case key_of("from"): return number_of(member, load.from) ? FROM : -1;
-      case key_of("to"): return number_of(member, load.to) ? TO : -1;
-      case key_of("M"): return number_of(member, load.value) ? M : -1;
-      case key_of("node"): return ordinal_of(member, load.index) ? NODE : -1;
-      case key_of("d"): return number_of(member, load.value) ? D : -1;
+  const unsigned given = members(value, [&](const char* name, od::value& member) -> int {
+    switch (name[0]) {
+      case 't':
+        if (is(name, "type")) {
+          type = word_of(member);
+          return TYPE;
+        }
+        return is(name, "to") && number_of(member, load.to) ? TO : -1;
+      case 's': return is(name, "span") && ordinal_of(member, load.index) ? SPAN : -1;
+      case 'w': return is(name, "w") && number_of(member, load.value) ? W : -1;
+      case 'P': return is(name, "P") && number_of(member, load.value) ? P : -1;
+      case 'a': return is(name, "at") && number_of(member, load.at) ? AT : -1;
+      case 'f': return is(name, "from") && number_of(member, load.from) ? FROM : -1;
+      case 'M': return is(name, "M") && number_of(member, load.value) ? M : -1;
+      case 'n': return is(name, "node") && ordinal_of(member, load.index) ? NODE : -1;
+      case 'd': return is(name, "d") && number_of(member, load.value) ? D : -1;
       default: return -1;
     }
   });
   constexpr unsigned in_span = bit(TYPE) | bit(SPAN) | bit(AT), at_node = bit(TYPE) | bit(NODE);
   if (!type) return false;
-  switch (key_at(type)) {
-    case key_of("udl"): load.type = T::udl; return given == (bit(TYPE) | bit(SPAN) | bit(W));
-    case key_of("patch"):
-      load.type = T::patch;
-      return given == (bit(TYPE) | bit(SPAN) | bit(W) | bit(FROM) | bit(TO));
-    case key_of("point"):
-      load.type = given == (in_span | bit(P)) ? T::point : T::node_point;
-      return given == (in_span | bit(P)) || given == (at_node | bit(P));
-    case key_of("couple"):
-      load.type = given == (in_span | bit(M)) ? T::couple : T::node_couple;
-      return given == (in_span | bit(M)) || given == (at_node | bit(M));
-    case key_of("settlement"):
-      load.type = T::settlement;
-      return rest_is(type, "settlement") && given == (at_node | bit(D));
-    default: return false;
+  if (is(type, "udl")) {
+    load.type = T::udl;
+    return given == (bit(TYPE) | bit(SPAN) | bit(W));
   }
+  if (is(type, "point")) {
+    load.type = given == (in_span | bit(P)) ? T::point : T::node_point;
+    return given == (in_span | bit(P)) || given == (at_node | bit(P));
+  }
+  if (is(type, "patch")) {
+    load.type = T::patch;
+    return given == (bit(TYPE) | bit(SPAN) | bit(W) | bit(FROM) | bit(TO));
+  }
+  if (is(type, "couple")) {
+    load.type = given == (in_span | bit(M)) ? T::couple : T::node_couple;
+    return given == (in_span | bit(M)) || given == (at_node | bit(M));
+  }
+  load.type = T::settlement;
+  return is(type, "settlement") && given == (at_node | bit(D));
 }
 
 // The loads' span and node numbers counted from 0, if the beam has them.
@@ -259,30 +259,24 @@ void clear(engine::Model& model) {
 // The document's members into the model; points_per_span as written.
 unsigned read_root(od::object& root, engine::Model& model, double& points) {
   enum { SPANS, SUPPORTS, LOADS, TITLE, POINTS_PER_SPAN, AT, SCHEMA };
-  return members(root, [&](std::uint64_t key, const char* raw, od::value& value) -> int {
+  const auto read_span = [&](od::value& span) { return span_of(span, model.spans.emplace_back()); };
+  const auto read_support = [&](od::value& support) { return support_of(support, model.supports.emplace_back()); };
+  const auto read_load = [&](od::value& load) { return load_of(load, model.loads.emplace_back()); };
+  const auto read_at = [&](od::value& x) { return number_of(x, model.at.emplace_back()); };
+  return members(root, [&](const char* name, od::value& value) -> int {
     std::string_view text;
-    switch (key) {
-      case key_of("spans"):
-        return elements(value, [&](od::value& span) { return span_of(span, model.spans.emplace_back()); }) ? SPANS : -1;
-      case key_of("supports"):
-        return rest_is(raw, "supports") && elements(value, [&](od::value& support) {
-                 return support_of(support, model.supports.emplace_back());
-               })
-                   ? SUPPORTS
-                   : -1;
-      case key_of("loads"):
-        return elements(value, [&](od::value& load) { return load_of(load, model.loads.emplace_back()); }) ? LOADS : -1;
-      case key_of("title"):
-        if (value.get_string().get(text)) return -1;
-        model.title = text;
-        return TITLE;
-      case key_of("points_per_span"):
-        return rest_is(raw, "points_per_span") && number_of(value, points) ? POINTS_PER_SPAN : -1;
-      case key_of("at"):
-        return elements(value, [&](od::value& x) { return number_of(x, model.at.emplace_back()); }) ? AT : -1;
-      case key_of("$schema"): return value.get_string().get(text) ? -1 : SCHEMA;
-      default: return -1;  // the cases and their combinations are the checked reader's
+    if (is(name, "spans")) return elements(value, read_span) ? SPANS : -1;
+    if (is(name, "supports")) return elements(value, read_support) ? SUPPORTS : -1;
+    if (is(name, "loads")) return elements(value, read_load) ? LOADS : -1;
+    if (is(name, "title")) {
+      if (value.get_string().get(text)) return -1;
+      model.title = text;
+      return TITLE;
     }
+    if (is(name, "points_per_span")) return number_of(value, points) ? POINTS_PER_SPAN : -1;
+    if (is(name, "at")) return elements(value, read_at) ? AT : -1;
+    if (is(name, "$schema")) return value.get_string().get(text) ? -1 : SCHEMA;
+    return -1;  // the cases and their combinations are the checked reader's
   });
 }
 
