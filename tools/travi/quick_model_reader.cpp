@@ -23,12 +23,12 @@ static_assert(JSON_PADDING >= simdjson::SIMDJSON_PADDING);
 constexpr unsigned bit(int slot) { return 1u << slot; }
 
 // A name or a word of up to seven letters and its closing quote as one
-// word, from the lowest byte up; of a longer one, its first eight letters.
+// word, from the lowest byte up.
 template <std::size_t N>
 constexpr std::uint64_t key_of(const char (&letters)[N]) {
-  constexpr std::size_t size = N - 1;
-  std::uint64_t key = size < 8 ? std::uint64_t{'"'} << (8 * size) : 0;
-  for (std::size_t i = 0; i < size && i < 8; ++i) key |= std::uint64_t{static_cast<unsigned char>(letters[i])} << (8 * i);
+  static_assert(N <= 8);
+  std::uint64_t key = std::uint64_t{'"'} << (8 * (N - 1));
+  for (std::size_t i = 0; i + 1 < N; ++i) key |= std::uint64_t{static_cast<unsigned char>(letters[i])} << (8 * i);
   return key;
 }
 
@@ -39,13 +39,13 @@ constexpr std::uint64_t key_of(const char (&letters)[N]) {
 // object finds a member's name from its first letter and then this.
 template <std::size_t N>
 [[gnu::always_inline]] inline bool is(const char* raw, const char (&name)[N]) {
-  std::uint64_t word;
-  std::memcpy(&word, raw, sizeof word);
   if constexpr (N <= 8) {
     constexpr std::uint64_t mask = N == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * N)) - 1;
+    std::uint64_t word;
+    std::memcpy(&word, raw, sizeof word);
     return (word & mask) == key_of(name);
   } else {
-    return word == key_of(name) && std::memcmp(raw + 8, name + 8, N - 9) == 0 && raw[N - 1] == '"';
+    return std::memcmp(raw, name, N - 1) == 0 && raw[N - 1] == '"';
   }
 }
 
@@ -56,18 +56,19 @@ bool is_space(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; 
 // misreads some (0.3081909564757393205988 as 0.00013..., and with an
 // exponent such a number may have any size) where the parse tree has them
 // right. The bytes are those of the document and its padding, and the
-// text ends at the next comma or bracket. Only a number that begins with
-// 0 or - is looked at further.
-[[gnu::noinline]] bool too_long_from_zero(std::string_view text) {
+// text ends at the next comma or bracket.
+bool too_long(std::string_view text) {
   const std::size_t zero = text[0] == '-';
   if (text[zero] != '0' || text[zero + 1] != '.') return false;
   while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
   return text.size() > 19;
 }
 
-[[gnu::always_inline]] inline bool too_long(od::value& value) {
-  const char first = value.raw_json_token()[0];
-  return (first == '0' || first == '-') && too_long_from_zero(value.raw_json_token());
+// Of a number that begins with 0 or -, whether the checked reader would
+// read it to the same double: not minus zero, nor one that the parser's
+// quick path misreads.
+[[gnu::noinline]] bool sound_from_zero(std::string_view text, double number) {
+  return !(number == 0 && std::signbit(number)) && !too_long(text);
 }
 
 // Any number, as the checked reader takes it. The parser reads a number
@@ -75,10 +76,12 @@ bool is_space(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; 
 // for integers: there an integer is a 64-bit one, made a double (the same
 // but for minus zero, which is 0 there, and a whole number beyond 64
 // bits, which it refuses). Both are left to the checked reader, and so are
-// the long numbers that the quick path misreads.
+// the long numbers that the quick path misreads. Minus zero and those
+// begin with - or 0, so only such a number is looked at further.
 [[gnu::always_inline]] inline bool number_of(od::value& value, double& number) {
   if (value.get_double().get(number) || !(std::abs(number) < 0x1p63)) return false;
-  return (number != 0 || !std::signbit(number)) && !too_long(value);
+  const std::string_view text = value.raw_json_token();
+  return (text[0] != '0' && text[0] != '-') || sound_from_zero(text, number);
 }
 
 // A span or node number in integer form, counted from 1 (the beam's size
@@ -154,12 +157,9 @@ bool span_of(od::value& value, engine::Span& span) {
   return (given & (bit(E) | bit(I))) == (bit(E) | bit(I)) && e > 0 && i > 0 && std::isfinite(span.EI);
 }
 
+// A word, or an object of springs.
 bool support_of(od::value& value, engine::Support& support) {
-  od::json_type type;
-  if (value.type().get(type)) return false;
-  if (type == od::json_type::string) {
-    const char* word = word_of(value);
-    if (!word) return false;
+  if (const char* word = word_of(value)) {
     switch (word[0]) {
       case 'p': return support.fix_deflection = is(word, "pin");
       case 'f':
@@ -240,8 +240,7 @@ bool load_of(od::value& value, engine::Load& load) {
 bool number_loads_from_zero(std::vector<engine::Load>& loads, int spans) {
   for (engine::Load& load : loads) {
     const int count = in_a_span(load.type) ? spans : spans + 1;
-    if (load.index < 1 || load.index > count) return false;
-    --load.index;
+    if (static_cast<unsigned>(--load.index) >= static_cast<unsigned>(count)) return false;  // was 1 to count
   }
   return true;
 }
