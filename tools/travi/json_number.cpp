@@ -81,14 +81,27 @@ constexpr int MOST_DIGITS = 17;
 // two high products (by reciprocals, then by a power of two for the shift
 // each lane needs; exact below 10^4, checked on every part), less ten
 // times the quotient of the lane before.
-inline __m128i digits_of_parts(std::uint32_t first, std::uint32_t second) {
-  const __m128i both = _mm_cvtsi32_si128(static_cast<int>(first << 2 | second << 18));
-  const __m128i pairs = _mm_unpacklo_epi16(both, both);
-  const __m128i lanes = _mm_unpacklo_epi32(pairs, pairs);
+inline __m128i digits_of_lanes(__m128i lanes) {
   const __m128i reciprocals = _mm_setr_epi16(8389, 5243, 13108, -32768, 8389, 5243, 13108, -32768);
   const __m128i shifts = _mm_setr_epi16(128, 2048, 8192, -32768, 128, 2048, 8192, -32768);
   const __m128i quotients = _mm_mulhi_epu16(_mm_mulhi_epu16(lanes, reciprocals), shifts);
   return _mm_sub_epi16(quotients, _mm_slli_epi64(_mm_mullo_epi16(quotients, _mm_set1_epi16(10)), 16));
+}
+
+// The sixteen digits of two halves below 10^8, as characters. Both halves
+// are split at 10^4 at once, in the two 64-bit lanes of one register (the
+// quotient as a product by a reciprocal, exact below 2^32, as a compiler
+// divides), each part times 4 in a 16-bit lane, and each part spread over
+// four lanes of its half's register.
+inline __m128i sixteen_digits(std::uint32_t high, std::uint32_t low) {
+  const __m128i halves = _mm_unpacklo_epi64(_mm_cvtsi32_si128(static_cast<int>(high)),
+                                            _mm_cvtsi32_si128(static_cast<int>(low)));
+  const __m128i quotients = _mm_srli_epi64(_mm_mul_epu32(halves, _mm_set1_epi32(static_cast<int>(0xd1b71759))), 45);
+  const __m128i remainders = _mm_sub_epi32(halves, _mm_mul_epu32(quotients, _mm_set1_epi32(10000)));
+  const __m128i parts = _mm_or_si128(_mm_slli_epi32(quotients, 2), _mm_slli_epi32(remainders, 18));
+  const __m128i first = _mm_shuffle_epi32(_mm_shufflelo_epi16(parts, _MM_SHUFFLE(1, 1, 0, 0)), _MM_SHUFFLE(1, 1, 0, 0));
+  const __m128i second = _mm_shuffle_epi32(_mm_shufflehi_epi16(parts, _MM_SHUFFLE(1, 1, 0, 0)), _MM_SHUFFLE(3, 3, 2, 2));
+  return _mm_add_epi8(_mm_packus_epi16(digits_of_lanes(first), digits_of_lanes(second)), _mm_set1_epi8('0'));
 }
 #endif
 
@@ -109,9 +122,7 @@ class Digits {
     const auto high = static_cast<std::uint32_t>(rest / 100000000);
     const auto low = static_cast<std::uint32_t>(rest % 100000000);
 #if defined(__SSE2__)
-    const __m128i digits = _mm_packus_epi16(digits_of_parts(high / 10000, high % 10000),
-                                            digits_of_parts(low / 10000, low % 10000));
-    rest_ = _mm_add_epi8(digits, _mm_set1_epi8('0'));
+    rest_ = sixteen_digits(high, low);
 #else
     put_eight_digits(rest_, high);
     put_eight_digits(rest_ + 8, low);
