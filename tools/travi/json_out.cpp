@@ -90,14 +90,8 @@ void JsonOut::break_lines() {
 }
 
 void JsonOut::new_line(std::size_t depth) {
-  static constexpr char BLANKS[] = "                                ";  // 32
-  const std::size_t indent = 2 * depth;
-  char* at = room(1 + std::max(indent, sizeof BLANKS));
-  at[0] = '\n';
-  // An indent of a few levels in one fixed-size move.
-  if (indent < sizeof BLANKS) std::memcpy(at + 1, BLANKS, sizeof BLANKS);
-  else std::memset(at + 1, ' ', indent);
-  end_ += 1 + indent;
+  char* const at = room(line_room(2 * depth));
+  end_ += static_cast<std::size_t>(line_at(at, 2 * depth) - at);
 }
 
 char* write_json_string(char* at, std::string_view value) {

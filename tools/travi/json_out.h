@@ -43,6 +43,13 @@ namespace travi {
 
 enum class JsonLayout { compact, for_reader };
 
+// A text followed in memory by at least PADDING more bytes that may be
+// read (not written out), so that it is copied in a few fixed-size moves.
+struct PaddedText {
+  static constexpr std::size_t PADDING = 15;
+  std::string_view text;
+};
+
 // Takes a block of finished text; may throw (a write that fails).
 using JsonSink = std::function<void(std::string_view)>;
 
@@ -158,6 +165,28 @@ class JsonOut {
     first_ = false;
     return *this;
   }
+  // An object of plain members in one step, laid out for a reader as an
+  // object that holds containers is, one member a line: its names and
+  // values in turn, each value a double or the text of a one-line array
+  // made with this layout's separator (padded) (an envelope's bound with the
+  // patterns that give it, some 2,700 in a document of sixteen spans).
+  // Compact, it is the text object() writes.
+  template <class... Members>
+  JsonOut& object_of_lines(const Members&... members) {
+    separate();
+    if (for_reader_ && one_line_) break_lines();
+    const std::size_t indent = for_reader_ ? 2 * (depth_ + 1) : 0;
+    char* const at = room(lines_room(indent, members...));
+    char* end = put_lines(at, '{', indent, members...);
+    if (for_reader_) end = line_at(end, indent - 2);
+    *end++ = '}';
+    if (for_reader_ && depth_ == 0) *end++ = '\n';
+    end_ += static_cast<std::size_t>(end - at);
+    one_line_ = false;  // the container around holds this one
+    first_ = false;
+    if (sinks_ && end_ >= SINK_BLOCK) [[unlikely]] spill();
+    return *this;
+  }
   // A one-line array of plain values whose text, brackets and all, was
   // made with this layout's separator (", " for a reader, else ","): one
   // that comes back often, kept by its writer.
@@ -233,6 +262,47 @@ class JsonOut {
   char* put_members(char* at, const char* separator, const char (&name)[N], long value, const Rest&... rest) {
     at = put_integer(key_at(put_separator(at, separator), name, N - 1), value);
     return put_members(at, ",", rest...);
+  }
+  // The steps of object_of_lines(): room for every member on a line of
+  // its own, and the members after their separators and line ends.
+  static constexpr std::size_t BLANKS_AT_ONCE = 32;
+  static std::size_t line_room(std::size_t indent) { return 1 + std::max(indent, BLANKS_AT_ONCE); }
+  static std::size_t lines_room(std::size_t indent) { return line_room(indent) + 3; }
+  template <std::size_t N, class... Rest>
+  static std::size_t lines_room(std::size_t indent, const char (&)[N], double, const Rest&... rest) {
+    return 1 + line_room(indent) + N + 3 + NUMBER_ROOM + lines_room(indent, rest...);
+  }
+  template <std::size_t N, class... Rest>
+  static std::size_t lines_room(std::size_t indent, const char (&)[N], PaddedText text, const Rest&... rest) {
+    return 1 + line_room(indent) + N + 3 + text.text.size() + PaddedText::PADDING + lines_room(indent, rest...);
+  }
+  // A line end and `indent` blanks at `at` (a few levels in one fixed-size
+  // move); returns their end.
+  [[gnu::always_inline]] static char* line_at(char* at, std::size_t indent) {
+    static constexpr char BLANKS[BLANKS_AT_ONCE + 1] = "                                ";
+    at[0] = '\n';
+    if (indent <= BLANKS_AT_ONCE) std::memcpy(at + 1, BLANKS, BLANKS_AT_ONCE);
+    else std::memset(at + 1, ' ', indent);
+    return at + 1 + indent;
+  }
+  char* put_lines(char* at, char, std::size_t) { return at; }
+  template <std::size_t N, class... Rest>
+  [[gnu::always_inline]] char* put_lines(char* at, char separator, std::size_t indent, const char (&name)[N],
+                                         double value, const Rest&... rest) {
+    if (!std::isfinite(value)) [[unlikely]] not_finite();
+    at = put_number(key_at(line_start(at, separator, indent), name, N - 1), value);
+    return put_lines(at, ',', indent, rest...);
+  }
+  template <std::size_t N, class... Rest>
+  [[gnu::always_inline]] char* put_lines(char* at, char separator, std::size_t indent, const char (&name)[N],
+                                         PaddedText text, const Rest&... rest) {
+    at = key_at(line_start(at, separator, indent), name, N - 1);
+    for (std::size_t i = 0; i < text.text.size(); i += 16) std::memcpy(at + i, text.text.data() + i, 16);
+    return put_lines(at + text.text.size(), ',', indent, rest...);
+  }
+  char* line_start(char* at, char separator, std::size_t indent) const {
+    *at++ = separator;
+    return for_reader_ ? line_at(at, indent) : at;
   }
   // "{" before the first member; "," and for a reader a blank before others.
   char* put_separator(char* at, const char* separator) const {

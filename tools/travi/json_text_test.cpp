@@ -122,6 +122,19 @@ TEST(JsonOut, LaysOutForAReaderAsItWrites) {
       json.begin_array().integer(members).end_array().end_array();
     });
   }
+  // Objects of plain members and list texts written in one step, at every
+  // depth (past the indent written in one move) and as the first member.
+  for (int depth = 1; depth <= 20; ++depth) {
+    expect_same_layout([&](std::string& out, JsonLayout layout) {
+      const std::string list = (layout == JsonLayout::for_reader ? "[1, 3]" : "[1,3]") + std::string(PaddedText::PADDING, '?');
+      const PaddedText pattern{{list.data(), list.size() - PaddedText::PADDING}};
+      JsonOut json(out, layout);
+      for (int d = 0; d < depth; ++d) json.begin_array();
+      json.object_of_lines("max", 1.5, "min", -2.0, "max_pattern", pattern);
+      json.begin_object().key("x").object_of_lines("pattern", pattern).end_object();
+      for (int d = 0; d < depth; ++d) json.end_array();
+    });
+  }
   // Text already in the buffer stays as it is.
   std::string out = "[prefix]\n";
   JsonOut(out, JsonLayout::for_reader).begin_array().number(1).begin_array().end_array().end_array();

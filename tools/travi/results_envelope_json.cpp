@@ -30,6 +30,16 @@ class PatternWriter {
 
   bool any() const { return !cases_.empty(); }
 
+  // The text of the list of `loaded`, where it is one list of span numbers
+  // kept by its word (a single patterned case of up to 64 shares, none of
+  // them a node's), else empty.
+  PaddedText kept_list(const JsonOut& json, engine::Pattern loaded) const {
+    if (cases_.size() != 1 || cases_[0].nodes) return {};
+    const std::span<const std::uint64_t> words = loaded.words();
+    if (words.size() != 1) return {};
+    return kept_text(json, words[0] & cases_[0].shares[0]);
+  }
+
   template <std::size_t N>
   void write(JsonOut& json, const char (&name)[N], engine::Pattern loaded) const {
     json.key(name);
@@ -57,13 +67,7 @@ class PatternWriter {
     if (c.nodes) return write_with_nodes(json, loaded, c.load_case);
     const std::span<const std::uint64_t> words = loaded.words();
     if (words.size() == 1) {
-      const std::uint64_t word = words[0] & c.shares[0];
-      KeptText& kept = kept_[(word * 0x9e3779b97f4a7c15u) >> (64 - KEPT_BITS)];
-      if (kept.text.empty() || kept.word != word) {
-        kept.word = word;
-        kept.text = list_text(json, {&word, 1});
-      }
-      json.array_text(kept.text);
+      json.array_text(kept_text(json, words[0] & c.shares[0]).text);
       return;
     }
     int* end = spans_.data();
@@ -71,6 +75,17 @@ class PatternWriter {
       for (std::uint64_t bits = words[w] & c.shares[w]; bits != 0; bits &= bits - 1)
         *end++ = env_.shares[64 * w + static_cast<std::size_t>(std::countr_zero(bits))].span + 1;
     json.integers({spans_.data(), end});
+  }
+
+  PaddedText kept_text(const JsonOut& json, std::uint64_t word) const {
+    KeptText& kept = kept_[(word * 0x9e3779b97f4a7c15u) >> (64 - KEPT_BITS)];
+    if (kept.text.empty() || kept.word != word) {
+      kept.word = word;
+      kept.text = list_text(json, {&word, 1});
+      kept.size = kept.text.size();
+      kept.text.append(PaddedText::PADDING, ' ');
+    }
+    return {{kept.text.data(), kept.size}};
   }
 
   // "[1, 3, 5]" for the writer's layout.
@@ -105,7 +120,8 @@ class PatternWriter {
   mutable std::vector<int> spans_;  // room for the longest list
   struct KeptText {
     std::uint64_t word = 0;
-    std::string text;  // empty: none kept yet
+    std::string text;  // empty: none kept yet; padded
+    std::size_t size = 0;  // of the list without its padding
   };
   static constexpr int KEPT_BITS = 8;
   mutable std::vector<KeptText> kept_ = std::vector<KeptText>(1u << KEPT_BITS);
@@ -120,6 +136,17 @@ struct Writer {
   template <std::size_t N>
   void bounds(const char (&name)[N], const engine::Bounds& b) const {
     json.key(name);
+    if (!patterns.any()) {
+      json.object("max", b.max.value, "min", b.min.value);
+      return;
+    }
+    // The usual bound in one step, its patterns' texts kept.
+    const PaddedText max = patterns.kept_list(json, envelope.pattern(b.max));
+    const PaddedText min = patterns.kept_list(json, envelope.pattern(b.min));
+    if (!max.text.empty() && !min.text.empty()) {
+      json.object_of_lines("max", b.max.value, "min", b.min.value, "max_pattern", max, "min_pattern", min);
+      return;
+    }
     if (patterns.any()) json.begin_object_of_containers();
     else json.begin_object();
     json.field("max", b.max.value).field("min", b.min.value);
@@ -140,6 +167,14 @@ struct Writer {
   template <std::size_t N>
   void extreme(const char (&name)[N], const engine::EnvelopeExtreme& e) const {
     json.key(name);
+    if (!patterns.any()) {
+      json.object("x", e.x, "value", e.bound.value);
+      return;
+    }
+    if (const PaddedText pattern = patterns.kept_list(json, envelope.pattern(e.bound)); !pattern.text.empty()) {
+      json.object_of_lines("x", e.x, "value", e.bound.value, "pattern", pattern);
+      return;
+    }
     if (patterns.any()) json.begin_object_of_containers();
     else json.begin_object();
     json.field("x", e.x).field("value", e.bound.value);
