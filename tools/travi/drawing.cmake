@@ -24,6 +24,7 @@ get_target_property(engine_sources engine SOURCES)
 add_library(engine_for_module STATIC ${engine_sources})
 target_include_directories(engine_for_module PUBLIC ${PROJECT_SOURCE_DIR})
 set_target_properties(engine_for_module PROPERTIES ${travi_module_code})
+travi_hot_code(engine_for_module)
 
 # The stamp of the module's entry table, made from the headers whose
 # types cross it, for the module and for travi's loader alike.
