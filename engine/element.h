@@ -4,7 +4,7 @@
 // the coefficients of its homogeneous part; in double, or in the wide type
 // for a beam that double cannot hold (wide.h). With H the end displacements
 // and G the end forces of the span's four homogeneous basis functions,
-// K = G H^-1.
+// K = G H^-1, written out for each basis.
 //
 // Defined here and inlined into the solve: as a call of its own the
 // element cost the stream some 40 instructions a span more.
@@ -14,6 +14,7 @@
 
 #include "engine/cubic_element.h"
 #include "engine/engine.h"
+#include "engine/krylov.h"
 #include "engine/span_element.h"
 #include "engine/wide.h"
 
@@ -30,35 +31,7 @@ struct ElementOf {
   T fixed[4];               // end forces with the ends held
 };
 
-// A basis function's values at one end in the wide type.
-struct WideEnds {
-  Wide w = 0, theta = 0, M = 0, V = 0;
-};
-
-// The four basis functions' values at the span's two ends in the wide type
-// (element.cpp).
-void wide_basis_ends(const SpanSolution& s, WideEnds left[4], WideEnds right[4]);
-
 namespace element_parts {
-
-template <class T>
-using Matrix4 = T[4][4];
-
-// In double the values as span_element.h gives them, read in place.
-template <class T>
-using Ends = std::conditional_t<std::is_same_v<T, double>, SpanValues, WideEnds>;
-
-template <class T>
-Ends<T> ends_of(const SpanValues& v) {
-  if constexpr (std::is_same_v<T, double>) return v;
-  else return {v.w, v.theta, v.M, v.V};
-}
-
-template <class T>
-void basis_ends_in(const SpanSolution& s, Ends<T> left[4], Ends<T> right[4]) {
-  if constexpr (std::is_same_v<T, double>) basis_ends(s, left, right);
-  else wide_basis_ends(s, left, right);
-}
 
 // End displacements (w, theta at 0; w, theta at L) and end forces (the
 // forces the nodes apply to the span, downward and clockwise positive) of
@@ -69,37 +42,76 @@ void ends(const E& left, const E& right, T d[4], T f[4]) {
   f[0] = -left.V, f[1] = left.M, f[2] = right.V, f[3] = -right.M;
 }
 
-// row -= f * pivot, element by element (rows of 4 that do not overlap,
-// which lets the compiler take two elements at a time).
+// The decaying basis (span_element.h): D and B of beta x from the left end,
+// then of beta (L - x) from the right. Its end matrix H depends on D and B
+// of beta L alone, and with the mirror x -> L - x its inverse and the
+// stiffness G H^-1 are closed forms in them and e2 = e^(-2 beta L), over
+// Delta = (1 - e2)^2 - 4 B^2, which is above 0.7 for beta L from 1.5 on.
+// Each entry is a sum of terms of its own size, so the small ones (of
+// order e^(-beta L)) keep every digit, and nothing overflows at any beta L.
 template <class T>
-void subtract_row(T* __restrict row, const T* __restrict pivot, T f) {
-  for (int j = 0; j < 4; ++j) row[j] -= f * pivot[j];
+void decaying_element(const SpanSolution& s, ElementOf<T>& e) {
+  double waves[4];
+  far_end_waves(s, waves);
+  const T B = waves[1], D = waves[3], e2 = B * B + D * D, g = 1 - e2;
+  const T r = 1 / ((g - 2 * B) * (g + 2 * B));
+  const T l = 1 / T(s.beta);  // rotations times l are pure numbers
+  // Rows 0 and 1 of H^-1; rows 2 and 3 are their mirror images.
+  const T h00 = (g + 2 * B * (D - B)) * r, h01 = 2 * B * B * r * l;
+  const T h02 = -((B - D) * e2 + B + D) * r, h03 = B * g * r * l;
+  const T h10 = (1 - D * D + B * (B + 2 * D)) * r, h11 = (1 - (B + D) * (B + D)) * r * l;
+  const T h12 = ((B + D) * e2 - 3 * B - D) * r, h13 = (D * e2 + 2 * B - D) * r * l;
+  const T h[4][4] = {{h00, h01, h02, h03}, {h10, h11, h12, h13}, {h02, -h03, h00, -h01}, {h12, -h13, h10, -h11}};
+  std::copy(&h[0][0], &h[0][0] + 16, &e.to_coefficients[0][0]);
+  // K = G H^-1, symmetric as it stands: EI beta^3, EI beta^2 and EI beta
+  // times pure numbers.
+  const T b = s.beta, b1 = T(s.EI) * b, b2 = b1 * b, b3 = b2 * b;
+  const T k00 = 4 * (1 + 4 * B * D - e2 * e2) * r * b3, k01 = 2 * ((1 + e2) * (1 + e2) - 4 * D * D) * r * b2;
+  const T k02 = -8 * ((B - D) * e2 + B + D) * r * b3, k03 = 8 * B * g * r * b2;
+  const T k11 = 2 * (1 - 4 * B * D - e2 * e2) * r * b1, k12 = -k03;
+  const T k13 = 4 * ((B + D) * e2 + B - D) * r * b1;
+  const T k[4][4] = {{k00, k01, k02, k03}, {k01, k11, k12, k13}, {k02, k12, k00, -k01}, {k03, k13, -k01, k11}};
+  std::copy(&k[0][0], &k[0][0] + 16, &e.K[0][0]);
 }
 
-// Gauss-Jordan elimination with partial pivoting; the matrix is well
-// conditioned in either basis once its rotation rows are scaled.
+// The series basis: psi_j(x / L) with psi_j^(i)(0) = [i == j], so the
+// coefficients c are the state at the left end (w, L theta, L^2 w'',
+// L^3 w''') and the state at the right end is T c with T[i][j] =
+// psi_(j-i)(1). With u the displacements' part, u(L) = T11 u(0) + T12 c'
+// for the other two coefficients c', so c' = T12^-1 (u(L) - T11 u(0)): one
+// 2 x 2 inverse, whose determinant is near 1 / 12 on every short span; G
+// then comes from the rows of T.
 template <class T>
-[[gnu::always_inline]] inline void invert(Matrix4<T> a, Matrix4<T> inverse) {
-  std::fill(&inverse[0][0], &inverse[0][0] + 16, T(0));
-  for (int i = 0; i < 4; ++i) inverse[i][i] = 1;
-  for (int col = 0; col < 4; ++col) {
-    int pivot = col;
-    for (int r = col + 1; r < 4; ++r)
-      if (magnitude(a[r][col]) > magnitude(a[pivot][col])) pivot = r;
-    if (pivot != col) {
-      std::swap(a[col], a[pivot]);
-      std::swap(inverse[col], inverse[pivot]);
-    }
-    const T p = 1 / a[col][col];
-    for (int j = 0; j < 4; ++j) a[col][j] *= p, inverse[col][j] *= p;
-    for (int r = 0; r < 4; ++r) {
-      if (r == col) continue;
-      const T f = a[r][col];
-      if (f == 0) continue;
-      subtract_row(a[r], a[col], f);
-      subtract_row(inverse[r], inverse[col], f);
-    }
+void series_element(const SpanSolution& s, ElementOf<T>& e) {
+  T p[krylov_count];
+  T mu;
+  if constexpr (std::is_same_v<T, double>) {
+    far_end_psi(s, p);
+    const double bl = s.beta * s.length;
+    mu = 4 * bl * bl * bl * bl;
+  } else {
+    const T bl = s.beta * s.length;  // as the double series takes it
+    mu = 4 * bl * bl * bl * bl;
+    krylov<T>(mu, 1, p);
   }
+  const T L = s.length, EI = s.EI, m3 = -mu * p[3];
+  const T r = 1 / (p[2] * p[2] - p[1] * p[3]);
+  const T i00 = p[2] * r, i01 = -p[3] * r, i10 = -p[1] * r, i11 = p[2] * r;  // T12^-1
+  const T tc[4][4] = {{1, 0, 0, 0},
+                      {0, L, 0, 0},
+                      {-(i00 * p[0] + i01 * m3), -(i00 * p[1] + i01 * p[0]) * L, i00, i01 * L},
+                      {-(i10 * p[0] + i11 * m3), -(i10 * p[1] + i11 * p[0]) * L, i10, i11 * L}};
+  std::copy(&tc[0][0], &tc[0][0] + 16, &e.to_coefficients[0][0]);
+  // f = (-V(0), M(0), V(L), -M(L)) from L^2 w'' and L^3 w''' at the ends.
+  const T a = EI / (L * L * L), b = EI / (L * L);
+  const T t3[4] = {-mu * p[1], -mu * p[2], m3, p[0]}, t2[4] = {-mu * p[2], m3, p[0], p[1]};
+  for (int j = 0; j < 4; ++j) {
+    T s3 = 0, s2 = 0;
+    for (int i = 0; i < 4; ++i) s3 += t3[i] * tc[i][j], s2 += t2[i] * tc[i][j];
+    e.K[0][j] = a * tc[3][j], e.K[1][j] = -b * tc[2][j], e.K[2][j] = -a * s3, e.K[3][j] = b * s2;
+  }
+  for (int i = 0; i < 4; ++i)
+    for (int j = i + 1; j < 4; ++j) e.K[i][j] = e.K[j][i] = (e.K[i][j] + e.K[j][i]) / 2;
 }
 
 }  // namespace element_parts
@@ -111,37 +123,12 @@ template <class T>
     std::fill(e.load_ends, e.load_ends + 4, T(0));
     return build_cubic_element(s, terms, e.K, e.to_coefficients, e.fixed, e.load_coefficients);
   }
-  Matrix4<T> H, G;
-  Ends<T> left[4], right[4];
-  basis_ends_in<T>(s, left, right);
-  for (int j = 0; j < 4; ++j) {
-    T d[4], f[4];
-    ends(left[j], right[j], d, f);
-    for (int r = 0; r < 4; ++r) H[r][j] = d[r], G[r][j] = f[r];
-  }
-  // Rotations times the basis's length make every entry of H a pure number.
-  const T l = s.decaying ? 1 / s.beta : s.length;
-  for (int j = 0; j < 4; ++j) H[1][j] *= l, H[3][j] *= l;
-  Matrix4<T> inverse;
-  invert(H, inverse);
-  for (int r = 0; r < 4; ++r) {
-    inverse[r][1] *= l, inverse[r][3] *= l;
-    for (int j = 0; j < 4; ++j) e.to_coefficients[r][j] = inverse[r][j];
-  }
-  // K = G H^-1, each entry summed over i in order, a row at a time.
-  for (int r = 0; r < 4; ++r) {
-    T row[4] = {0, 0, 0, 0};
-    for (int i = 0; i < 4; ++i)
-      for (int j = 0; j < 4; ++j) row[j] += G[r][i] * inverse[i][j];
-    for (int j = 0; j < 4; ++j) e.K[r][j] = row[j];
-  }
-  for (int r = 0; r < 4; ++r)
-    for (int j = r + 1; j < 4; ++j) e.K[r][j] = e.K[j][r] = (e.K[r][j] + e.K[j][r]) / 2;
+  if (s.decaying) decaying_element(s, e);
+  else series_element(s, e);
   // The loads' part in double in either type: its end values are of the
   // size of the bending they cause, and double holds all of them.
   T load_forces[4];
-  ends(ends_of<T>(load_values(s, terms, 0, Side::left)), ends_of<T>(load_values(s, terms, s.length, Side::right)),
-       e.load_ends, load_forces);
+  ends(load_values(s, terms, 0, Side::left), load_values(s, terms, s.length, Side::right), e.load_ends, load_forces);
   for (int r = 0; r < 4; ++r) {
     T sum = load_forces[r];
     for (int j = 0; j < 4; ++j) sum -= e.K[r][j] * e.load_ends[j];

@@ -281,6 +281,13 @@ void scale_terms(const SpanSolution& s, SpanTerm* terms) {
   }
 }
 
+void far_end_psi(const SpanSolution& s, double psi[krylov_count]) { psi_at(mu(s), 1, psi); }
+
+void far_end_waves(const SpanSolution& s, double f[4]) {
+  const Waves w = waves(s.beta * s.length);
+  std::copy(w.f, w.f + 4, f);
+}
+
 SpanValues load_values(const SpanSolution& s, const SpanTerm* terms, double x, Side side) {
   return to_values(s, load_sums(s, terms, x, side));
 }

@@ -9,6 +9,7 @@
 // loads as on an endless beam, whose responses decay away from the load.
 
 #include "engine/engine.h"
+#include "engine/krylov.h"
 
 namespace engine {
 
@@ -27,6 +28,13 @@ SpanValues span_values(const SpanSolution& s, const SpanTerm* terms, double x, S
 
 // The loads' part alone (the homogeneous coefficients taken as 0).
 SpanValues load_values(const SpanSolution& s, const SpanTerm* terms, double x, Side side);
+
+// What the span's element is made of (element.h), through the same tables
+// of recent values as every evaluation, where the span's walk finds them
+// again: psi_0 to psi_6 at the right end (x = L) on the series basis, and
+// A, B, C, D of beta L on the decaying one.
+void far_end_psi(const SpanSolution& s, double psi[krylov_count]);
+void far_end_waves(const SpanSolution& s, double waves[4]);
 
 // The four homogeneous basis functions alone, at the span's two ends.
 void basis_ends(const SpanSolution& s, SpanValues left[4], SpanValues right[4]);
