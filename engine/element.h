@@ -128,7 +128,9 @@ template <class T>
   // The loads' part in double in either type: its end values are of the
   // size of the bending they cause, and double holds all of them.
   T load_forces[4];
-  ends(load_values(s, terms, 0, Side::left), load_values(s, terms, s.length, Side::right), e.load_ends, load_forces);
+  SpanValues left, right;
+  load_ends(s, terms, left, right);
+  ends(left, right, e.load_ends, load_forces);
   for (int r = 0; r < 4; ++r) {
     T sum = load_forces[r];
     for (int j = 0; j < 4; ++j) sum -= e.K[r][j] * e.load_ends[j];

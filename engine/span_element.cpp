@@ -288,6 +288,38 @@ void far_end_waves(const SpanSolution& s, double f[4]) {
   std::copy(w.f, w.f + 4, f);
 }
 
+void load_ends(const SpanSolution& s, const SpanTerm* terms, SpanValues& left, SpanValues& right) {
+  // As load_values at 0 from the left and at L from the right, term by term
+  // in the same order: at 0 no load is reached yet, at L every one is.
+  Sums at0, at1;
+  if (!s.decaying) {  // the series part is 0 at the left end
+    const double m = mu(s);
+    double psi[krylov_count];
+    for (int i = 0; i < s.terms; ++i) {
+      const SpanTerm& t = terms[i];
+      double coef;
+      int j;
+      psi_term(t, coef, j);
+      if (m == 0) {
+        add_power(at1, Powers((s.length - t.at) / s.length), coef, j);
+        continue;
+      }
+      psi_at(m, (s.length - t.at) / s.length, psi);
+      add_psi(at1, m, psi, coef, j);
+    }
+  } else {
+    for (int i = 0; i < s.terms; ++i) {
+      const SpanTerm& t = terms[i];
+      double constant;
+      add_wave(at0, wave_term(t, -1, constant), waves(s.beta * std::fabs(0.0 - t.at)), -1);
+      at0.d[0] += constant;
+      add_wave(at1, wave_term(t, 1, constant), waves(s.beta * std::fabs(s.length - t.at)), 1);
+      at1.d[0] += constant;
+    }
+  }
+  left = to_values(s, at0), right = to_values(s, at1);
+}
+
 SpanValues load_values(const SpanSolution& s, const SpanTerm* terms, double x, Side side) {
   return to_values(s, load_sums(s, terms, x, side));
 }

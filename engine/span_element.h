@@ -36,6 +36,10 @@ SpanValues load_values(const SpanSolution& s, const SpanTerm* terms, double x, S
 void far_end_psi(const SpanSolution& s, double psi[krylov_count]);
 void far_end_waves(const SpanSolution& s, double waves[4]);
 
+// The loads' part at the span's two ends for its element: load_values at
+// 0 from the left and at L from the right, in one pass over the loads.
+void load_ends(const SpanSolution& s, const SpanTerm* terms, SpanValues& left, SpanValues& right);
+
 // The four homogeneous basis functions alone, at the span's two ends.
 void basis_ends(const SpanSolution& s, SpanValues left[4], SpanValues right[4]);
 
