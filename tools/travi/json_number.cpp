@@ -170,6 +170,23 @@ char* write_exponent(char* at, int exponent) {
   return at + 2;
 }
 
+// The first eight bytes of a plain number of `whole` digits before the
+// point (1 to 6) from its first eight digits: the bytes of those before
+// it, the point, and the bytes of those after it moved one place on.
+struct PointMasks {
+  std::uint64_t before, point, after;
+};
+struct AllPointMasks {
+  PointMasks of[GENERAL_PLAIN_BELOW + 1];
+  constexpr AllPointMasks() : of() {
+    for (int whole = 1; whole <= GENERAL_PLAIN_BELOW; ++whole) {
+      const std::uint64_t before = (std::uint64_t{1} << 8 * whole) - 1;
+      of[whole] = {before, std::uint64_t{'.'} << 8 * whole, ~(before << 8 | 0xff)};
+    }
+  }
+};
+constexpr AllPointMasks POINT_MASKS;
+
 // The layouts of the digits: std::chars_format's general and scientific,
 // and a result number's (write_number).
 enum class Form { general, scientific, result };
@@ -211,8 +228,8 @@ template <Form form>
     // after it one place on.
     digits.put_rest(at + 2);
     const std::uint64_t first = digits.first_eight();
-    const std::uint64_t before = (std::uint64_t{1} << 8 * whole) - 1;
-    const std::uint64_t head = (first & before) | std::uint64_t{'.'} << 8 * whole | (first << 8 & ~(before << 8 | 0xff));
+    const PointMasks& masks = POINT_MASKS.of[whole];
+    const std::uint64_t head = (first & masks.before) | masks.point | (first << 8 & masks.after);
     std::memcpy(at, &head, 8);
     return at + 1 + count;
   }
