@@ -3,10 +3,10 @@
 namespace engine {
 
 template <class T>
-void BlockSystemOf<T>::reset(int nodes) {
-  diagonal.assign(nodes, BlockOf<T>{});
-  upper.assign(nodes > 0 ? nodes - 1 : 0, BlockOf<T>{});
-  rhs.assign(nodes, PairOf<T>{});
+void BlockSystemOf<T>::resize(int nodes) {
+  diagonal.resize(nodes);
+  upper.resize(nodes > 0 ? nodes - 1 : 0);
+  rhs.resize(nodes);
 }
 
 namespace {

@@ -21,7 +21,7 @@ struct BlockSystemOf {
   std::vector<BlockOf<T>> diagonal;  // one per node
   std::vector<BlockOf<T>> upper;     // between node k and node k + 1
   std::vector<PairOf<T>> rhs;        // one per node; becomes the solution
-  void reset(int nodes);
+  void resize(int nodes);  // sizes the lists, keeping what they hold
 };
 
 // Solves in place; returns the first node whose pivot block is not

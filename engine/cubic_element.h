@@ -60,7 +60,11 @@ inline void build_cubic_element(const SpanSolution& s, const SpanTerm* terms, T 
   std::copy(&k[0][0], &k[0][0] + 16, &K[0][0]);
   std::copy(&h[0][0], &h[0][0] + 16, &to_coefficients[0][0]);
   T F[4] = {0, 0, 0, 0};
-  for (int i = 0; i < s.terms; ++i) cubic_parts::add_equivalent_forces(terms[i], L, F);
+  for (int i = 0; i < s.terms; ++i) {
+    // A step at the right end (a uniform load's end) adds exact zeros.
+    if (terms[i].kind == SpanTerm::step && terms[i].at == s.length) continue;
+    cubic_parts::add_equivalent_forces(terms[i], L, F);
+  }
   for (int r = 0; r < 4; ++r) fixed[r] = -F[r];
   // c2 = -L^2 M(0) / EI and c3 = -L^3 V(0) / EI, with M(0) and -V(0) the
   // end forces at the left, whose loads' parts are the fixed-end forces.

@@ -17,7 +17,8 @@
 namespace engine {
 namespace {
 
-// The span loads as the elements see them, grouped by span.
+// The span loads as the elements see them, grouped by span and scaled to
+// their span's basis.
 void place_terms(std::span<const Load> loads, Solution& out) {
   const int n = static_cast<int>(out.spans.size());
   thread_local std::vector<int> count;  // kept from call to call: no allocation once warm
@@ -39,7 +40,9 @@ void place_terms(std::span<const Load> loads, Solution& out) {
   }
   out.terms.resize(first);
   auto put = [&](int span, SpanTerm t) {
-    out.terms[count[span]++] = t;
+    SpanTerm& placed = out.terms[count[span]++];
+    placed = t;
+    scale_term(out.spans[span], placed);
     ++out.spans[span].terms;
   };
   for (const Load& l : loads) {
@@ -76,21 +79,29 @@ void node_actions(std::span<const Load> loads, int nodes, NodeActions& a) {
   }
 }
 
+// Every entry of the system is written here, so its storage is kept from
+// one solution to the next without being cleared.
 template <class T>
 void assemble(const std::vector<ElementOf<T>>& elements, BlockSystemOf<T>& sys) {
-  for (std::size_t e = 0; e < elements.size(); ++e) {
+  const std::size_t n = elements.size();
+  sys.resize(static_cast<int>(n) + 1);
+  for (int r = 0; r < 2; ++r) {
+    for (int j = 0; j < 2; ++j) sys.diagonal[0][2 * r + j] = elements[0].K[r][j];
+    sys.rhs[0][r] = T(0) - elements[0].fixed[r];
+  }
+  for (std::size_t e = 0; e < n; ++e) {
     const ElementOf<T>& el = elements[e];
     BlockOf<T>& left = sys.diagonal[e];
     BlockOf<T>& right = sys.diagonal[e + 1];
     for (int r = 0; r < 2; ++r)
       for (int j = 0; j < 2; ++j) {
-        left[2 * r + j] += el.K[r][j];
-        right[2 * r + j] += el.K[r + 2][j + 2];
+        if (e > 0) left[2 * r + j] += el.K[r][j];
+        right[2 * r + j] = el.K[r + 2][j + 2];
         sys.upper[e][2 * r + j] = el.K[r][j + 2];
       }
     for (int r = 0; r < 2; ++r) {
-      sys.rhs[e][r] -= el.fixed[r];
-      sys.rhs[e + 1][r] -= el.fixed[r + 2];
+      if (e > 0) sys.rhs[e][r] -= el.fixed[r];
+      sys.rhs[e + 1][r] = T(0) - el.fixed[r + 2];
     }
   }
 }
@@ -147,11 +158,12 @@ void find_reactions(const Model& m, const NodeActions& a, const std::vector<Elem
   couple.assign(nodes, T(0));
   for (std::size_t e = 0; e < elements.size(); ++e) {
     const T ends[4] = {d[e][0], d[e][1], d[e + 1][0], d[e + 1][1]};
-    T f[4];
-    for (int r = 0; r < 4; ++r) {
-      f[r] = elements[e].fixed[r];
-      for (int j = 0; j < 4; ++j) f[r] += elements[e].K[r][j] * ends[j];
-    }
+    // f = fixed + K ends, each f[r] summed over j in order; K is symmetric
+    // to the bit, so its rows serve as its columns.
+    const ElementOf<T>& el = elements[e];
+    T f[4] = {el.fixed[0], el.fixed[1], el.fixed[2], el.fixed[3]};
+    for (int j = 0; j < 4; ++j)
+      for (int r = 0; r < 4; ++r) f[r] += el.K[j][r] * ends[j];
     force[e] += f[0], couple[e] += f[1];
     force[e + 1] += f[2], couple[e + 1] += f[3];
     double* left = out.spans[e].left;
@@ -195,7 +207,6 @@ int solve_in(const Model& model, const NodeActions& actions, Solution& out) {
   const int n = static_cast<int>(out.spans.size());
   elements.resize(n);
   for (int e = 0; e < n; ++e) build_element<T>(out.spans[e], out.terms.data() + out.spans[e].first_term, elements[e]);
-  sys.reset(n + 1);
   assemble(elements, sys);
   add_supports(model, actions, sys);
   const int stuck = solve_in_place(sys, margin<T>);
@@ -206,12 +217,15 @@ int solve_in(const Model& model, const NodeActions& actions, Solution& out) {
   for (int k = 0; k <= n; ++k)
     out.node_w[k] = static_cast<double>(sys.rhs[k][0]), out.node_theta[k] = static_cast<double>(sys.rhs[k][1]);
   for (int e = 0; e < n; ++e) {
+    const ElementOf<T>& el = elements[e];
     const T d[4] = {sys.rhs[e][0], sys.rhs[e][1], sys.rhs[e + 1][0], sys.rhs[e + 1][1]};
-    for (int r = 0; r < 4; ++r) {
-      T c = elements[e].load_coefficients[r];
-      for (int j = 0; j < 4; ++j) c += elements[e].to_coefficients[r][j] * (d[j] - elements[e].load_ends[j]);
-      out.spans[e].c[r] = static_cast<double>(c);
+    // Each c[r] summed over j in order, the four of them at once.
+    T c[4] = {el.load_coefficients[0], el.load_coefficients[1], el.load_coefficients[2], el.load_coefficients[3]};
+    for (int j = 0; j < 4; ++j) {
+      const T x = d[j] - el.load_ends[j];
+      for (int r = 0; r < 4; ++r) c[r] += el.to_coefficients[r][j] * x;
     }
+    for (int r = 0; r < 4; ++r) out.spans[e].c[r] = static_cast<double>(c[r]);
   }
   find_reactions(model, actions, elements, sys.rhs, out);
   return -1;
@@ -222,15 +236,14 @@ int solve_in(const Model& model, const NodeActions& actions, Solution& out) {
 Solution solve_for(const Model& model, std::span<const Load> loads) {
   const int n = static_cast<int>(model.spans.size());
   Solution out;
-  out.spans.reserve(n);
+  out.spans.resize(n);
   double start = 0;
-  for (const Span& s : model.spans) {
-    out.spans.push_back(span_solution(s));
-    out.spans.back().start = start;
-    start += s.length;
+  for (int e = 0; e < n; ++e) {
+    set_span_solution(model.spans[e], out.spans[e]);
+    out.spans[e].start = start;
+    start += model.spans[e].length;
   }
   place_terms(loads, out);
-  for (int e = 0; e < n; ++e) scale_terms(out.spans[e], out.terms.data() + out.spans[e].first_term);
 
   thread_local NodeActions actions;
   node_actions(loads, n + 1, actions);

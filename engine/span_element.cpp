@@ -260,24 +260,20 @@ void add_homogeneous(const SpanSolution& s, double x, Sums& sum) {
 
 }  // namespace
 
-SpanSolution span_solution(const Span& span) {
-  SpanSolution s;
+void set_span_solution(const Span& span, SpanSolution& s) {
   s.length = span.length;
   s.EI = span.EI;
   s.foundation = span.foundation;
   s.beta = span.foundation > 0 ? std::sqrt(std::sqrt(span.foundation / (4 * span.EI))) : 0;  // the fourth root
   s.decaying = s.beta * s.length > long_span;
-  return s;
 }
 
-void scale_terms(const SpanSolution& s, SpanTerm* terms) {
-  for (int i = 0; i < s.terms; ++i) {
-    if (s.decaying) {
-      wave_scale(s, terms[i]);
-    } else {
-      int j;
-      psi_term(s, terms[i], terms[i].scaled, j);
-    }
+void scale_term(const SpanSolution& s, SpanTerm& t) {
+  if (s.decaying) {
+    wave_scale(s, t);
+  } else {
+    int j;
+    psi_term(s, t, t.scaled, j);
   }
 }
 

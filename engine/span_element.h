@@ -17,11 +17,12 @@ struct SpanValues {
   double w = 0, theta = 0, M = 0, V = 0;
 };
 
-// The span's element with no coefficients yet.
-SpanSolution span_solution(const Span& span);
+// Sets the span's element (its length, EI, foundation, beta and basis);
+// the rest of s is left as it is.
+void set_span_solution(const Span& span, SpanSolution& s);
 
-// Sets the scaled values of the span's loads, once they are placed.
-void scale_terms(const SpanSolution& s, SpanTerm* terms);
+// Sets the scaled values of a load on the span.
+void scale_term(const SpanSolution& s, SpanTerm& t);
 
 // The whole solution at x from the span's left end.
 SpanValues span_values(const SpanSolution& s, const SpanTerm* terms, double x, Side side);
