@@ -7,23 +7,6 @@
 namespace engine {
 namespace {
 
-// Abscissae of one piece or stretch, ascending; a cubic-like function has
-// few. On a foundation each keeps the four levels of the solution there
-// (Stretch below), which the search of the next level reads.
-struct Points {
-  double v[12];
-  double levels[12][4];
-  int n = 0;
-  void add(double x) {
-    if (n < 12) v[n++] = x;
-  }
-  void add(double x, const double l[4]) {
-    if (n == 12) return;
-    std::copy(l, l + 4, levels[n]);
-    v[n++] = x;
-  }
-};
-
 // A candidate point: its values replace those they exceed.
 void consider(SpanExtremes& x, double at, double M, double V, double w) {
   if (M > x.M_max.value) x.M_max = {at, M};
@@ -58,8 +41,14 @@ struct Cubic {
 void consider(SpanExtremes& x, const Cubic& c, double t) { consider(x, c.xc + t, c.M_at(t), c.V_at(t), c.w_at(t)); }
 
 // The zeros of M in (-h, h), ascending: at most two.
-Points moment_zeros(const Cubic& c) {
-  Points out;
+struct Roots {
+  double v[2];
+  int n = 0;
+  void add(double x) { v[n++] = x; }
+};
+
+Roots moment_zeros(const Cubic& c) {
+  Roots out;
   const double a = -c.q / 2, b = c.V, k = c.M;
   double r[2];
   int n = 0;
@@ -116,7 +105,7 @@ SpanValues search_cubic(SpanExtremes& x, const Cubic& c) {
   // add up to at h: if it outweighs them, it has no zero on the piece.
   const double hq = std::fabs(c.q) * h / 6, hv = (std::fabs(c.V) / 2 + hq) * h;
   if (std::fabs(c.EI * c.theta) > (std::fabs(c.M) + hv) * h) return right;
-  const Points turns = moment_zeros(c);
+  const Roots turns = moment_zeros(c);
   double a = -h, fa = theta_left;
   for (int k = 0; k <= turns.n; ++k) {
     const double b = k < turns.n ? turns.v[k] : h;
@@ -145,12 +134,13 @@ SpanValues cubic_piece(SpanExtremes& x, const SpanValues& start, double q, doubl
 //   psi_j(u) = sum over n of (-4)^n u^(4n+j) / (4n+j)!,
 // and the derivatives are such sums too, by psi_j' = psi_(j-1) and
 // psi_0' = -4 psi_3. C is kept apart from w (4 C psi_4 is the load's own
-// part): on a beam that a soft foundation holds, C is many times w. Level 0
-// is w, level 1 theta / beta, level 2 -M / (EI beta^2), level 3
-// -V / (EI beta^3); each level's derivative is the next one's, and level
-// 3's is -4 y, whose zeros are those of dV/dx = k y. The searches take y
-// for level 0: the ring y, w', w'', w'''. A stretch is at most 2 / beta
-// long, so |u| <= 1 and six rounds of the series are exact to rounding.
+// part): on a beam that a soft foundation holds, C is many times w, and
+// y would lose w's digits. Level 0 is w, level 1 theta / beta, level 2
+// -M / (EI beta^2), level 3 -V / (EI beta^3); each level's derivative is
+// the next one's, and level 3's is -4 y, whose zeros are those of dV/dx =
+// k y. The searches take y for level 0: the ring y, w', w'', w'''. A
+// stretch is at most 2 / beta long, so |u| <= 1 and six rounds of the
+// series are exact to rounding.
 
 // Longest stretch, in units of 1 / beta.
 constexpr double stretch_length = 2.0;
@@ -197,7 +187,7 @@ void psi_rounds(double u, double p[count]) {
 }
 
 template <int count>
-void psi(double u, int rounds, double p[count]) {
+[[gnu::always_inline]] inline void psi(double u, int rounds, double p[count]) {
   switch (rounds) {
     case 4: return psi_rounds<count, 4>(u, p);
     case 5: return psi_rounds<count, 5>(u, p);
@@ -205,22 +195,31 @@ void psi(double u, int rounds, double p[count]) {
   }
 }
 
-// The levels at u from those at the middle W, C and psi_0 to psi_4 at u.
-void levels(const double W[4], double C, const double p[5], double L[4]) {
+// Level J at u from the levels W at the middle, C and psi_0 to psi_4 at u.
+template <int J>
+[[gnu::always_inline]] inline double level_at(const double W[4], double C, const double p[5]) {
   const double y = W[0] - C;
-  L[0] = W[0] * p[0] + W[1] * p[1] + W[2] * p[2] + W[3] * p[3] + 4 * C * p[4];
-  L[1] = W[1] * p[0] + W[2] * p[1] + W[3] * p[2] - 4 * y * p[3];
-  L[2] = W[2] * p[0] + W[3] * p[1] - 4 * (y * p[2] + W[1] * p[3]);
-  L[3] = W[3] * p[0] - 4 * (y * p[1] + W[1] * p[2] + W[2] * p[3]);
+  if constexpr (J == 0) return W[0] * p[0] + W[1] * p[1] + W[2] * p[2] + W[3] * p[3] + 4 * C * p[4];
+  if constexpr (J == 1) return W[1] * p[0] + W[2] * p[1] + W[3] * p[2] - 4 * y * p[3];
+  if constexpr (J == 2) return W[2] * p[0] + W[3] * p[1] - 4 * (y * p[2] + W[1] * p[3]);
+  return W[3] * p[0] - 4 * (y * p[1] + W[1] * p[2] + W[2] * p[3]);
 }
 
-// Level i of the ring: y in place of w.
-double ring(const double L[4], int i, double C) { return i == 0 ? L[0] - C : L[i]; }
+[[gnu::always_inline]] inline void levels(const double W[4], double C, const double p[5], double L[4]) {
+  L[0] = level_at<0>(W, C, p), L[1] = level_at<1>(W, C, p), L[2] = level_at<2>(W, C, p), L[3] = level_at<3>(W, C, p);
+}
 
-// Its n-th derivative in u, round the ring: level i + n, times -4 at each turn past level 3.
-double ring_derivative(const double L[4], int i, int n, double C) {
-  const int j = i + n;
-  return ring(L, j & 3, C) * (j >= 8 ? 16 : j >= 4 ? -4 : 1);
+// Member I of the ring (y in place of w) from the levels L.
+template <int I>
+double ring(const double L[4], double C) {
+  return I == 0 ? L[0] - C : L[I];
+}
+
+// Its n-th derivative in u: member I + n, times -4 at each turn past 3.
+template <int I, int n>
+double derivative(const double L[4], double C) {
+  constexpr double factor = I + n >= 8 ? 16 : I + n >= 4 ? -4 : 1;
+  return factor * ring<(I + n) & 3>(L, C);
 }
 
 // A piece's values from its levels and back.
@@ -236,20 +235,16 @@ struct Scales {
 // One stretch: tau = (x - xc) / h from -1 to 1, u = uh tau.
 struct Stretch {
   double xc, h, uh, C;
-  int rounds;  // of the series
+  int rounds;         // of the series
   double W[4];        // the levels at the middle
   double ends[2][4];  // and at tau = -1 and 1
 
-  void levels_at(double tau, double L[4]) const {
-    double p[5];
-    psi<5>(uh * tau, rounds, p);
-    levels(W, C, p, L);
-  }
+  [[gnu::always_inline]] void psi_at(double tau, double p[5]) const { psi<5>(uh * tau, rounds, p); }
 
-  // Which levels cannot vanish on the stretch: the series alternate, so
+  // Which members cannot vanish on the stretch: the series alternate, so
   // |psi_m(u)| <= |u|^m / m! and |psi_0(u) - 1| <= 4 u^4 / 4!, and a
-  // level's value at the middle outweighs all that its derivatives there
-  // (the next levels round the ring) can add.
+  // member's value at the middle outweighs all that its derivatives there
+  // (the next members round the ring) can add.
   void zero_free(bool free[4]) const {
     const double v[4] = {std::fabs(W[0] - C), std::fabs(W[1]), std::fabs(W[2]), std::fabs(W[3])};
     const double u2 = uh * uh, b1 = uh, b2 = u2 / 2, b3 = u2 * uh / 6, b0 = 1 - u2 * u2 / 6;
@@ -260,36 +255,88 @@ struct Stretch {
   }
 };
 
+// Abscissae (in tau) of one stretch's zeros of a level, ascending, each
+// with the levels there, which the search of the next level reads.
+struct Points {
+  double v[12];
+  double levels[12][4];
+  int n = 0;
+  void add(double x, const double L[4]) {
+    if (n == 12) return;
+    std::copy(L, L + 4, levels[n]);
+    v[n++] = x;
+  }
+};
+
 // The levels a step d (in u) from those L, by their Taylor series to the
-// fourth power, for steps below 1e-7: the derivatives go round the ring.
+// fourth power, for steps below 1e-4: the derivatives go round the ring.
 void step_levels(const double L[4], double C, double d, double out[4]) {
   const double y = L[0] - C;
   const double S[8] = {L[0], L[1], L[2], L[3], -4 * y, -4 * L[1], -4 * L[2], -4 * L[3]};
   for (int j = 0; j < 4; ++j) out[j] = S[j] + d * (S[j + 1] + d / 2 * (S[j + 2] + d / 3 * (S[j + 3] + d / 4 * S[j + 4])));
 }
 
-// Halley's steps in tau on level i inside a shrinking bracket [lo, hi]
-// where it changes sign: every evaluation gives all the levels, so the
-// level's first and second derivatives come with it. Returns the zero and
-// sets the levels there.
-double refine(const Stretch& st, int i, double lo, double hi, double g_lo, double g_hi, double L[4]) {
+// Where the cubic of the values g and slopes d (in tau) at the ends of
+// [lo, hi] vanishes, by Newton's steps on it from the chord's zero x: a
+// first point for the closed form's steps, closer than the chord.
+double hermite_zero(double lo, double hi, double g_lo, double g_hi, double d_lo, double d_hi, double x) {
+  const double span = hi - lo, a = span * d_lo, b = span * d_hi;
+  // g_lo + a s + c2 s^2 + c3 s^3 for s from 0 to 1
+  const double c2 = 3 * (g_hi - g_lo) - 2 * a - b, c3 = 2 * (g_lo - g_hi) + a + b;
+  double s = (x - lo) / span;
+  for (int k = 0; k < 2; ++k) {
+    const double slope = a + s * (2 * c2 + 3 * c3 * s);
+    if (slope == 0) break;
+    const double next = s - (g_lo + s * (a + s * (c2 + s * c3))) / slope;
+    if (!(next > 0 && next < 1)) break;
+    s = next;
+  }
+  return lo + span * s;
+}
+
+// Halley's steps in tau on member I inside a shrinking bracket [lo, hi]
+// where it changes sign: every evaluation gives the next members too, so
+// the member's first and second derivatives come with it. Returns the zero
+// and sets the ring there. A bracket on which the member is known to be
+// monotone (`ends` holds the ring at its two ends) has one zero, which any
+// start inside it leads to; one that may not be monotone yet (an early
+// round down the ring) starts where the chord crosses, so that the zero it
+// finds is the one the later rounds are built on.
+template <int I>
+double refine(const Stretch& st, double lo, double hi, double g_lo, double g_hi, double L[4], const double* const* ends) {
   double x = lo + (hi - lo) * g_lo / (g_lo - g_hi);  // where the chord crosses
+  const double uh = st.uh;
   if (!(x > lo && x < hi)) x = (lo + hi) / 2;
+  else if (ends) {
+    const double d_lo = uh * derivative<I, 1>(ends[0], st.C), d_hi = uh * derivative<I, 1>(ends[1], st.C);
+    x = hermite_zero(lo, hi, g_lo, g_hi, d_lo, d_hi, x);
+  }
   for (int iteration = 0; iteration < 200; ++iteration) {
-    st.levels_at(x, L);
-    const double g = ring(L, i, st.C);
+    double p[5];
+    st.psi_at(x, p);
+    levels(st.W, st.C, p, L);
+    const double g = ring<I>(L, st.C);
     if (g == 0) return x;
     ((g < 0) == (g_lo < 0) ? lo : hi) = x;
-    const double g1 = st.uh * ring_derivative(L, i, 1, st.C), g2 = st.uh * st.uh * ring_derivative(L, i, 2, st.C);
+    const double g1 = uh * derivative<I, 1>(L, st.C), g2 = uh * uh * derivative<I, 2>(L, st.C);
     double next = x - g * g1 / (g1 * g1 - g * g2 / 2);
     if (next == x) return x;  // a step below rounding: x, at a bracket's end now, is the zero
     const bool halley = next > lo && next < hi;
     if (!halley) next = (lo + hi) / 2;
-    // Halley's error is cubed at each step: after a step of 1e-7 the next
-    // point is as close as rounding allows. Halving goes on to rounding.
-    if ((halley && std::fabs(next - x) <= 1e-7) || hi - lo <= 1e-15) {
+    // Halley's error is cubed at each step: a step s leaves about
+    // |c2^2 - c3| s^3, c2 = g'' / 2 g' and c3 = g''' / 6 g'. Once that is
+    // below rounding (or the step below 1e-7) the point reached is the zero.
+    // Halving goes on to rounding.
+    const double step = std::fabs(next - x);
+    bool done = halley && step <= 1e-7;
+    if (halley && !done && step <= 1e-4) {
+      const double g3 = uh * uh * uh * derivative<I, 3>(L, st.C);
+      const double c2 = g2 / (2 * g1), c3 = g3 / (6 * g1);
+      done = std::fabs(c2 * c2 - c3) * step * step * step <= 1e-17;
+    }
+    if (done || hi - lo <= 1e-15) {
       const double at_x[4] = {L[0], L[1], L[2], L[3]};
-      step_levels(at_x, st.C, st.uh * (next - x), L);
+      step_levels(at_x, st.C, uh * (next - x), L);
       return next;
     }
     x = next;
@@ -297,33 +344,38 @@ double refine(const Stretch& st, int i, double lo, double hi, double g_lo, doubl
   return x;
 }
 
-// The zeros of level i in (-1, 1), given the zeros of its derivative there
-// with the levels at each: between two of those level i is monotone, so a
-// change of sign brackets one zero. `z` holds the zeros of an earlier
+// The zeros of member I in (-1, 1), given the zeros of its derivative
+// there with the ring at each: between two of those member I is monotone,
+// so a change of sign brackets one zero. `z` holds the zeros of an earlier
 // round, found with fewer turns: one inside a bracket is its zero.
-void zeros(const Stretch& st, int i, const Points& turns, Points& z) {
+// `complete` says that `turns` holds every zero of the derivative.
+template <int I>
+void zeros(const Stretch& st, const Points& turns, bool complete, Points& z) {
   Points before;
   before.n = z.n;
   for (int k = 0; k < z.n; ++k) before.v[k] = z.v[k], std::copy(z.levels[k], z.levels[k] + 4, before.levels[k]);
   int next_before = 0;
   z.n = 0;
-  double a = -1, ga = ring(st.ends[0], i, st.C);
+  double a = -1, ga = ring<I>(st.ends[0], st.C);
+  const double* La = st.ends[0];
   for (int k = 0; k <= turns.n; ++k) {
     const double b = k < turns.n ? turns.v[k] : 1;
-    const double gb = ring(k < turns.n ? turns.levels[k] : st.ends[1], i, st.C);
+    const double* Lb = k < turns.n ? turns.levels[k] : st.ends[1];
+    const double gb = ring<I>(Lb, st.C);
     if (gb == 0 && b < 1) {
-      z.add(b, turns.levels[k]);
+      z.add(b, Lb);
     } else if (ga != 0 && gb != 0 && (ga < 0) != (gb < 0)) {
       while (next_before < before.n && before.v[next_before] <= a) ++next_before;
       if (next_before < before.n && before.v[next_before] < b) {
         z.add(before.v[next_before], before.levels[next_before]);
       } else {
         double L[4];
-        const double t = refine(st, i, a, b, ga, gb, L);
+        const double* ends[2] = {La, Lb};
+        const double t = refine<I>(st, a, b, ga, gb, L, complete ? ends : nullptr);
         z.add(t, L);
       }
     }
-    a = b, ga = gb;
+    a = b, ga = gb, La = Lb;
   }
 }
 
@@ -332,24 +384,28 @@ void consider(SpanExtremes& x, double at, const Scales& f, const double L[4]) {
   consider(x, at, v.M, v.V, v.w);
 }
 
-// The levels go round in a ring, so the zeros of each level are found from
+// The members go round in a ring, so the zeros of each are found from
 // those of its derivative as known so far, and the round is repeated until
-// it finds no more. A level that cannot vanish on the stretch needs no
-// search, nor the zeros of its derivative. Levels 0 (dV/dx), 3 (V) and 1
-// (theta) give the extremes; level 2 (M) only splits theta's search.
+// it finds no more. A member that cannot vanish on the stretch needs no
+// search, nor the zeros of its derivative. Members 0 (dV/dx), 3 (V) and 1
+// (theta) give the extremes; member 2 (M) only splits theta's search.
 void search(SpanExtremes& x, const Stretch& st, const Scales& f, double x0, double x1) {
   bool free[4];
   st.zero_free(free);
   const bool free_dV = free[0], free_theta = free[1], free_M = free[2], free_V = free[3];
   Points z_theta, z_M, z_V, z_dV;
+  // Whether each list holds every zero of its member: a member that cannot
+  // vanish has none, and a member's zeros found between every zero of its
+  // derivative are all of them.
+  bool all_dV = free_dV, all_V = free_V, all_M = free_M, all_theta = free_theta;
   for (int round = 0; round < 6; ++round) {
     const int before = z_dV.n;
-    if (!free_dV) zeros(st, 0, z_theta, z_dV);
+    if (!free_dV) zeros<0>(st, z_theta, all_theta, z_dV), all_dV = all_theta;
     if (round > 0 && z_dV.n == before) break;  // the rest of the ring stands as it was
-    if (!free_V) zeros(st, 3, z_dV, z_V);
-    if (!free_theta && !free_M) zeros(st, 2, z_V, z_M);
+    if (!free_V) zeros<3>(st, z_dV, all_dV, z_V), all_V = all_dV;
+    if (!free_theta && !free_M) zeros<2>(st, z_V, all_V, z_M), all_M = all_V;
     const int turns = z_theta.n;
-    if (!free_theta) zeros(st, 1, z_M, z_theta);
+    if (!free_theta) zeros<1>(st, z_M, all_M, z_theta), all_theta = all_M;
     if (free_dV || z_theta.n == turns) break;
   }
   consider(x, x0, f, st.ends[0]);
@@ -371,7 +427,6 @@ SpanValues foundation_piece(SpanExtremes& x, SpanIntegral& integral, const SpanS
   double p[6];
   const int rounds = rounds_for(uh);
   psi<6>(uh, rounds, p);
-  const double right[5] = {p[0], p[1], p[2], p[3], p[4]}, left[5] = {p[0], -p[1], p[2], -p[3], p[4]};
   double W[4];
   f.levels_of(start, W);
   for (int k = 0; k < count; ++k) {
@@ -382,9 +437,9 @@ SpanValues foundation_piece(SpanExtremes& x, SpanIntegral& integral, const SpanS
     }
     Stretch st;
     st.xc = x0 + h, st.h = h, st.uh = uh, st.C = f.settlement, st.rounds = rounds;
-    levels(W, st.C, right, st.W);
-    levels(st.W, st.C, left, st.ends[0]);
-    levels(st.W, st.C, right, st.ends[1]);
+    std::copy(W, W + 4, st.ends[0]);  // the left end's levels are the state carried there
+    levels(W, st.C, p, st.W);
+    levels(st.W, st.C, p, st.ends[1]);
     search(x, st, f, x0, x1);
     // The integrals of w and of (x - xc) w over the stretch: the odd parts
     // drop out, and uh - psi_1(uh) is 4 psi_5(uh).
@@ -396,6 +451,7 @@ SpanValues foundation_piece(SpanExtremes& x, SpanIntegral& integral, const SpanS
     carried += 2 * uh;
   }
   return f.values(W);
+
 }
 
 // A load's jump where it acts: of the load at a step, of V at a force, of M at a couple.
