@@ -90,13 +90,15 @@ double theta_zero(const Cubic& c, double lo, double hi, double f_lo, double f_hi
   return t;
 }
 
-// The extremes of the piece; returns the state at its right end.
-SpanValues search_cubic(SpanExtremes& x, const Cubic& c) {
+
+// The extremes of the piece from a to b, its state at a given; returns the
+// state at b.
+SpanValues search_cubic(SpanExtremes& x, const Cubic& c, const SpanValues& left, double a_x, double b_x) {
   const double h = c.h;
-  const double theta_left = c.EI_theta_at(-h), theta_right = c.EI_theta_at(h);
+  const double theta_right = c.EI_theta_at(h);
   const SpanValues right{c.w_at(h), theta_right / c.EI, c.M_at(h), c.V_at(h)};
-  consider(x, c.xc - h, c.M_at(-h), c.V_at(-h), c.w_at(-h));
-  consider(x, c.xc + h, right.M, right.V, right.w);
+  consider(x, a_x, left.M, left.V, left.w);
+  consider(x, b_x, right.M, right.V, right.w);
   if (c.q != 0) {
     const double t = c.V / c.q;
     if (t > -h && t < h) consider(x, c, t);
@@ -106,7 +108,7 @@ SpanValues search_cubic(SpanExtremes& x, const Cubic& c) {
   const double hq = std::fabs(c.q) * h / 6, hv = (std::fabs(c.V) / 2 + hq) * h;
   if (std::fabs(c.EI * c.theta) > (std::fabs(c.M) + hv) * h) return right;
   const Roots turns = moment_zeros(c);
-  double a = -h, fa = theta_left;
+  double a = -h, fa = c.EI * left.theta;
   for (int k = 0; k <= turns.n; ++k) {
     const double b = k < turns.n ? turns.v[k] : h;
     const double fb = k < turns.n ? c.EI_theta_at(b) : theta_right;
@@ -122,7 +124,8 @@ SpanValues search_cubic(SpanExtremes& x, const Cubic& c) {
 SpanValues cubic_piece(SpanExtremes& x, const SpanValues& start, double q, double EI, double a, double b) {
   const double h = (b - a) / 2;
   const SpanValues middle = Cubic{a + h, h, EI, start.w, start.theta, start.M, start.V, q}.at(h);
-  return search_cubic(x, Cubic{(a + b) / 2, h, EI, middle.w, middle.theta, middle.M, middle.V, q});
+  return search_cubic(x, Cubic{(a + b) / 2, h, EI, middle.w, middle.theta, middle.M, middle.V, q}, start, a, b);
+
 }
 
 // ---- a piece on a foundation, in stretches
