@@ -18,8 +18,8 @@ void consider(SpanExtremes& x, double at, double M, double V, double w) {
 
 // ---- a piece without foundation, in closed form
 //
-// Between load points the load q is constant, so with t = x - xc from the
-// state at the middle xc:
+// Between load points the load q is constant, so with t = x - a from the
+// state at the piece's left end a:
 //   V = V0 - q t,  M = M0 + V0 t - q t^2 / 2,
 //   EI theta = EI theta0 - M0 t - V0 t^2 / 2 + q t^3 / 6,
 // (w one power higher): the moment is extreme where V = 0, t = V0 / q, the
@@ -27,7 +27,7 @@ void consider(SpanExtremes& x, double at, double M, double V, double w) {
 // between the zeros of its derivative -M / EI (a quadratic), found by
 // safeguarded Newton steps. No series and no stretches.
 struct Cubic {
-  double xc, h, EI;
+  double a, EI;
   double w, theta, M, V, q;
 
   double M_at(double t) const { return M + t * (V - q * t / 2); }
@@ -35,19 +35,18 @@ struct Cubic {
   // EI theta, whose derivative is -M.
   double EI_theta_at(double t) const { return EI * theta - t * (M + t * (V / 2 - q * t / 6)); }
   double w_at(double t) const { return w + t * (theta - t * (M / 2 + t * (V / 6 - q * t / 24)) / EI); }
-  SpanValues at(double t) const { return {w_at(t), EI_theta_at(t) / EI, M_at(t), V_at(t)}; }
 };
 
-void consider(SpanExtremes& x, const Cubic& c, double t) { consider(x, c.xc + t, c.M_at(t), c.V_at(t), c.w_at(t)); }
+void consider(SpanExtremes& x, const Cubic& c, double t) { consider(x, c.a + t, c.M_at(t), c.V_at(t), c.w_at(t)); }
 
-// The zeros of M in (-h, h), ascending: at most two.
+// The zeros of M in (0, l), ascending: at most two.
 struct Roots {
   double v[2];
   int n = 0;
   void add(double x) { v[n++] = x; }
 };
 
-Roots moment_zeros(const Cubic& c) {
+Roots moment_zeros(const Cubic& c, double l) {
   Roots out;
   const double a = -c.q / 2, b = c.V, k = c.M;
   double r[2];
@@ -65,15 +64,15 @@ Roots moment_zeros(const Cubic& c) {
   }
   if (n == 2 && r[1] < r[0]) std::swap(r[0], r[1]);
   for (int i = 0; i < n; ++i)
-    if (r[i] > -c.h && r[i] < c.h) out.add(r[i]);
+    if (r[i] > 0 && r[i] < l) out.add(r[i]);
   return out;
 }
 
-// Newton's steps on EI theta inside the bracket [lo, hi] where it changes sign.
-double theta_zero(const Cubic& c, double lo, double hi, double f_lo, double f_hi) {
+// Newton's steps on EI theta inside the bracket [lo, hi] where it changes
+// sign; `small` and `tiny` are 1e-9 and 1e-15 of the piece's length.
+double theta_zero(const Cubic& c, double lo, double hi, double f_lo, double f_hi, double small, double tiny) {
   double t = lo + (hi - lo) * f_lo / (f_lo - f_hi);
   if (!(t > lo && t < hi)) t = (lo + hi) / 2;
-  const double small = 1e-9 * c.h, tiny = 1e-15 * c.h;
   for (int iteration = 0; iteration < 200; ++iteration) {
     const double f = c.EI_theta_at(t);
     if (f == 0) return t;
@@ -90,42 +89,34 @@ double theta_zero(const Cubic& c, double lo, double hi, double f_lo, double f_hi
   return t;
 }
 
-
-// The extremes of the piece from a to b, its state at a given; returns the
-// state at b.
-SpanValues search_cubic(SpanExtremes& x, const Cubic& c, const SpanValues& left, double a_x, double b_x) {
-  const double h = c.h;
-  const double theta_right = c.EI_theta_at(h);
-  const SpanValues right{c.w_at(h), theta_right / c.EI, c.M_at(h), c.V_at(h)};
-  consider(x, a_x, left.M, left.V, left.w);
-  consider(x, b_x, right.M, right.V, right.w);
-  if (c.q != 0) {
-    const double t = c.V / c.q;
-    if (t > -h && t < h) consider(x, c, t);
-  }
-  // EI theta moves from its middle value by at most what its other terms
-  // add up to at h: if it outweighs them, it has no zero on the piece.
-  const double hq = std::fabs(c.q) * h / 6, hv = (std::fabs(c.V) / 2 + hq) * h;
-  if (std::fabs(c.EI * c.theta) > (std::fabs(c.M) + hv) * h) return right;
-  const Roots turns = moment_zeros(c);
-  double a = -h, fa = c.EI * left.theta;
-  for (int k = 0; k <= turns.n; ++k) {
-    const double b = k < turns.n ? turns.v[k] : h;
-    const double fb = k < turns.n ? c.EI_theta_at(b) : theta_right;
-    if (fb == 0 && b < h) consider(x, c, b);
-    else if (fa != 0 && fb != 0 && (fa < 0) != (fb < 0)) consider(x, c, theta_zero(c, a, b, fa, fb));
-    a = b, fa = fb;
-  }
-  return right;
-}
-
 // The piece from a to b without foundation, from the state at a (its loads
 // counted) under the load q; returns the state at b.
 SpanValues cubic_piece(SpanExtremes& x, const SpanValues& start, double q, double EI, double a, double b) {
-  const double h = (b - a) / 2;
-  const SpanValues middle = Cubic{a + h, h, EI, start.w, start.theta, start.M, start.V, q}.at(h);
-  return search_cubic(x, Cubic{(a + b) / 2, h, EI, middle.w, middle.theta, middle.M, middle.V, q}, start, a, b);
-
+  const Cubic c{a, EI, start.w, start.theta, start.M, start.V, q};
+  const double l = b - a;
+  const double theta_right = c.EI_theta_at(l);
+  const SpanValues right{c.w_at(l), theta_right / EI, c.M_at(l), c.V_at(l)};
+  consider(x, a, start.M, start.V, start.w);
+  consider(x, b, right.M, right.V, right.w);
+  if (q != 0) {
+    const double t = start.V / q;
+    if (t > 0 && t < l) consider(x, c, t);
+  }
+  // EI theta moves from its value at a by at most what its other terms add
+  // up to at l: if it outweighs them, it has no zero on the piece.
+  const double theta_left = EI * start.theta;
+  if (std::fabs(theta_left) > (std::fabs(start.M) + (std::fabs(start.V) / 2 + std::fabs(q) * l / 6) * l) * l) return right;
+  const Roots turns = moment_zeros(c, l);
+  const double small = 1e-9 * l, tiny = 1e-15 * l;
+  double lo = 0, f_lo = theta_left;
+  for (int k = 0; k <= turns.n; ++k) {
+    const double hi = k < turns.n ? turns.v[k] : l;
+    const double f_hi = k < turns.n ? c.EI_theta_at(hi) : theta_right;
+    if (f_hi == 0 && hi < l) consider(x, c, hi);
+    else if (f_lo != 0 && f_hi != 0 && (f_lo < 0) != (f_hi < 0)) consider(x, c, theta_zero(c, lo, hi, f_lo, f_hi, small, tiny));
+    lo = hi, f_lo = f_hi;
+  }
+  return right;
 }
 
 // ---- a piece on a foundation, in stretches
