@@ -91,12 +91,12 @@ double theta_zero(const Cubic& c, double lo, double hi, double f_lo, double f_hi
 
 // The piece from a to b without foundation, from the state at a (its loads
 // counted) under the load q; returns the state at b.
-SpanValues cubic_piece(SpanExtremes& x, const SpanValues& start, double q, double EI, double a, double b) {
+SpanValues cubic_piece(SpanExtremes& x, const SpanValues& start, bool moved, double q, double EI, double a, double b) {
   const Cubic c{a, EI, start.w, start.theta, start.M, start.V, q};
   const double l = b - a;
   const double theta_right = c.EI_theta_at(l);
   const SpanValues right{c.w_at(l), theta_right / EI, c.M_at(l), c.V_at(l)};
-  consider(x, a, start.M, start.V, start.w);
+  if (moved) consider(x, a, start.M, start.V, start.w);
   consider(x, b, right.M, right.V, right.w);
   if (q != 0) {
     const double t = start.V / q;
@@ -383,7 +383,7 @@ void consider(SpanExtremes& x, double at, const Scales& f, const double L[4]) {
 // it finds no more. A member that cannot vanish on the stretch needs no
 // search, nor the zeros of its derivative. Members 0 (dV/dx), 3 (V) and 1
 // (theta) give the extremes; member 2 (M) only splits theta's search.
-void search(SpanExtremes& x, const Stretch& st, const Scales& f, double x0, double x1) {
+void search(SpanExtremes& x, const Stretch& st, const Scales& f, double x0, double x1, bool moved) {
   bool free[4];
   st.zero_free(free);
   const bool free_dV = free[0], free_theta = free[1], free_M = free[2], free_V = free[3];
@@ -402,7 +402,7 @@ void search(SpanExtremes& x, const Stretch& st, const Scales& f, double x0, doub
     if (!free_theta) zeros<1>(st, z_M, all_M, z_theta), all_theta = all_M;
     if (free_dV || z_theta.n == turns) break;
   }
-  consider(x, x0, f, st.ends[0]);
+  if (moved) consider(x, x0, f, st.ends[0]);
   consider(x, x1, f, st.ends[1]);
   for (const Points* z : {&z_V, &z_dV, &z_theta})
     for (int k = 0; k < z->n; ++k) consider(x, st.xc + z->v[k] * st.h, f, z->levels[k]);
@@ -413,7 +413,7 @@ void search(SpanExtremes& x, const Stretch& st, const Scales& f, double x0, doub
 // integrals. `carried` is the length (times beta) over which the state
 // has been carried since it was last taken from the closed form.
 SpanValues foundation_piece(SpanExtremes& x, SpanIntegral& integral, const SpanSolution& s, const SpanTerm* terms,
-                            const SpanValues& start, double q, double a, double b, double& carried) {
+                            const SpanValues& start, bool moved, double q, double a, double b, double& carried) {
   const double beta = s.beta, length = b - a;
   const int count = std::max(1, static_cast<int>(std::ceil(beta * length / stretch_length)));
   const double h = length / (2 * count), uh = beta * h;
@@ -428,13 +428,15 @@ SpanValues foundation_piece(SpanExtremes& x, SpanIntegral& integral, const SpanS
     if (carried > 0 && carried + 2 * uh > longest_carry) {
       f.levels_of(span_values(s, terms, x0, Side::right), W);
       carried = 0;
+      moved = true;
     }
     Stretch st;
     st.xc = x0 + h, st.h = h, st.uh = uh, st.C = f.settlement, st.rounds = rounds;
     std::copy(W, W + 4, st.ends[0]);  // the left end's levels are the state carried there
     levels(W, st.C, p, st.W);
     levels(st.W, st.C, p, st.ends[1]);
-    search(x, st, f, x0, x1);
+    search(x, st, f, x0, x1, moved);
+    moved = false;
     // The integrals of w and of (x - xc) w over the stretch: the odd parts
     // drop out, and uh - psi_1(uh) is 4 psi_5(uh).
     const double Iw = 2 * (st.W[0] * p[1] + st.W[2] * p[3] + 4 * st.C * p[5]) / beta;
@@ -448,13 +450,16 @@ SpanValues foundation_piece(SpanExtremes& x, SpanIntegral& integral, const SpanS
 
 }
 
-// A load's jump where it acts: of the load at a step, of V at a force, of M at a couple.
-void jump(SpanValues& v, double& q, const SpanTerm& t) {
+// A load's jump where it acts: of the load at a step, of V at a force, of
+// M at a couple. Returns whether the state moved (a step moves the load
+// alone).
+bool jump(SpanValues& v, double& q, const SpanTerm& t) {
   switch (t.kind) {
-    case SpanTerm::step: q += t.value; break;
-    case SpanTerm::force: v.V -= t.value; break;
-    case SpanTerm::couple: v.M += t.value; break;
+    case SpanTerm::step: q += t.value; return false;
+    case SpanTerm::force: v.V -= t.value; return true;
+    case SpanTerm::couple: v.M += t.value; return true;
   }
+  return true;
 }
 
 }  // namespace
@@ -468,14 +473,18 @@ SpanSummary span_summary(const SpanSolution& s, const SpanTerm* terms) {
   x.w_max.value = 0;
   x.w_max.x = 0;
 
-  // The loads by abscissa; the list is kept from call to call so that a
-  // solution allocates nothing here.
-  thread_local std::vector<const SpanTerm*> order;
-  // A span has a few: sorted by insertion, ties in their order.
-  order.clear();
-  for (int i = 0; i < s.terms; ++i) {
-    order.push_back(terms + i);
-    for (std::size_t j = order.size() - 1; j > 0 && order[j - 1]->at > order[j]->at; --j) std::swap(order[j - 1], order[j]);
+  // The loads by abscissa, sorted by insertion (a span has a few), ties
+  // in their order; a span with many takes a list kept from call to call,
+  // so that a solution allocates nothing here.
+  constexpr int few = 16;
+  const SpanTerm* local[few];
+  thread_local std::vector<const SpanTerm*> many;
+  if (s.terms > few) many.resize(s.terms);
+  const SpanTerm** order = s.terms > few ? many.data() : local;
+  const int count = s.terms;
+  for (int i = 0; i < count; ++i) {
+    order[i] = terms + i;
+    for (int j = i; j > 0 && order[j - 1]->at > order[j]->at; --j) std::swap(order[j - 1], order[j]);
   }
 
   // From the left end, where the closed form gives the state, piece by
@@ -485,13 +494,18 @@ SpanSummary span_summary(const SpanSolution& s, const SpanTerm* terms) {
   // element's end forces (the closed form there gives the same to rounding).
   SpanValues state{s.left[0], s.left[1], s.left[2], s.left[3]};
   double q = 0, at = 0, carried = 0;
-  std::size_t i = 0;
+  int i = 0;
+  // Whether the state moved since the last piece's right end was weighed:
+  // a piece's left end needs weighing only then.
+  bool moved = true;
   for (;;) {
-    while (i < order.size() && order[i]->at == at) jump(state, q, *order[i++]);
+    while (i < count && order[i]->at == at) moved |= jump(state, q, *order[i++]);
     if (at == 0) out.left = state;
-    const double next = i < order.size() && order[i]->at < s.length ? order[i]->at : s.length;
-    if (foundation) state = foundation_piece(x, out.integral, s, terms, state, q, at, next, carried);
-    else state = cubic_piece(x, state, q, s.EI, at, next);
+    const double next = i < count && order[i]->at < s.length ? order[i]->at : s.length;
+    if (foundation) state = foundation_piece(x, out.integral, s, terms, state, moved, q, at, next, carried);
+    else state = cubic_piece(x, state, moved, q, s.EI, at, next);
+    moved = false;
+
     at = next;
     if (at == s.length) break;
   }
