@@ -164,7 +164,8 @@ int rounds_for(double uh) {
 // psi_0 is 1 - 4 psi_4, which loses nothing (psi_4 <= u^4 / 24): one
 // series fewer.
 template <int count, int rounds>
-void psi_rounds(double u, double p[count]) {
+[[gnu::always_inline]] inline void psi_rounds(double u, double p[count]) {
+
   static_assert(count >= 5);
   const double u2 = u * u, y = -4 * u2 * u2;
   double power = u;
@@ -267,13 +268,15 @@ struct Points {
 void step_levels(const double L[4], double C, double d, double out[4]) {
   const double y = L[0] - C;
   const double S[8] = {L[0], L[1], L[2], L[3], -4 * y, -4 * L[1], -4 * L[2], -4 * L[3]};
-  for (int j = 0; j < 4; ++j) out[j] = S[j] + d * (S[j + 1] + d / 2 * (S[j + 2] + d / 3 * (S[j + 3] + d / 4 * S[j + 4])));
+  const double e2 = d * d / 2, e3 = e2 * d / 3, e4 = e3 * d / 4;
+  for (int j = 0; j < 4; ++j) out[j] = S[j] + d * S[j + 1] + e2 * S[j + 2] + e3 * S[j + 3] + e4 * S[j + 4];
 }
 
 // Where the cubic of the values g and slopes d (in tau) at the ends of
 // [lo, hi] vanishes, by Newton's steps on it from the chord's zero x: a
 // first point for the closed form's steps, closer than the chord.
-double hermite_zero(double lo, double hi, double g_lo, double g_hi, double d_lo, double d_hi, double x) {
+[[gnu::always_inline]] inline double hermite_zero(double lo, double hi, double g_lo, double g_hi, double d_lo, double d_hi,
+                                                  double x) {
   const double span = hi - lo, a = span * d_lo, b = span * d_hi;
   // g_lo + a s + c2 s^2 + c3 s^3 for s from 0 to 1
   const double c2 = 3 * (g_hi - g_lo) - 2 * a - b, c3 = 2 * (g_lo - g_hi) + a + b;
