@@ -18,7 +18,10 @@ namespace od = simdjson::ondemand;
 static_assert(JSON_PADDING >= simdjson::SIMDJSON_PADDING);
 
 // Every reader below returns false as soon as the document is not one it
-// takes: a fault, or something left to the checked reader.
+// takes: a fault, or something left to the checked reader. Each kind of
+// object is read by a function of its own, never inlined into the walk of
+// its list: inlined, the list's loop and the object's share registers and
+// spill them around every member (1,300 instructions a model more).
 
 constexpr unsigned bit(int slot) { return 1u << slot; }
 
@@ -137,7 +140,7 @@ template <class Read>
   return true;
 }
 
-bool span_of(od::value& value, engine::Span& span) {
+[[gnu::noinline]] bool span_of(od::value& value, engine::Span& span) {
   enum { LENGTH, EI, FOUNDATION, E, I };
   double e = 0, i = 0;
   const unsigned given = members(value, [&](const char* name, od::value& member) -> int {
@@ -158,7 +161,7 @@ bool span_of(od::value& value, engine::Span& span) {
 }
 
 // A word, or an object of springs.
-bool support_of(od::value& value, engine::Support& support) {
+[[gnu::noinline]] bool support_of(od::value& value, engine::Support& support) {
   if (const char* word = word_of(value)) {
     switch (word[0]) {
       case 'p': return support.fix_deflection = is(word, "pin");
@@ -191,7 +194,7 @@ bool in_a_span(engine::LoadType type) {
 // is taken whatever the name, and the set of names given then checked
 // against the type: each type has one set, or two for a load at a span
 // or at a node.
-bool load_of(od::value& value, engine::Load& load) {
+[[gnu::noinline]] bool load_of(od::value& value, engine::Load& load) {
   enum { TYPE, SPAN, W, P, AT, FROM, TO, M, NODE, D };
   using T = engine::LoadType;
   const char* type = nullptr;
