@@ -66,12 +66,12 @@ class JsonLine {
   JsonLine(const JsonLine&) = delete;
   JsonLine& operator=(const JsonLine&) = delete;
 
-  JsonLine& begin_object() { return open('{'); }
-  JsonLine& begin_object_of_containers() { return open('{'); }
-  JsonLine& end_object() { return close('}'); }
-  JsonLine& begin_array() { return open('['); }
-  JsonLine& end_array() { return close(']'); }
-  JsonLine& number(double value) {
+  [[gnu::always_inline]] JsonLine& begin_object() { return open('{'); }
+  [[gnu::always_inline]] JsonLine& begin_object_of_containers() { return open('{'); }
+  [[gnu::always_inline]] JsonLine& end_object() { return close('}'); }
+  [[gnu::always_inline]] JsonLine& begin_array() { return open('['); }
+  [[gnu::always_inline]] JsonLine& end_array() { return close(']'); }
+  [[gnu::always_inline]] JsonLine& number(double value) {
     room(NUMBER_ROOM + 1);
     separate();
     at_ = put_number(at_, value);
@@ -79,7 +79,7 @@ class JsonLine {
   }
   // "name": and the value that follows it, without a comma.
   template <std::size_t N>
-  JsonLine& key(const char (&name)[N]) {
+  [[gnu::always_inline]] JsonLine& key(const char (&name)[N]) {
     room(N + 3);
     separate();
     at_ = put_key(at_, name);
@@ -87,21 +87,21 @@ class JsonLine {
     return *this;
   }
   template <std::size_t N>
-  JsonLine& field(const char (&name)[N], double value) {
+  [[gnu::always_inline]] JsonLine& field(const char (&name)[N], double value) {
     room(N + 3 + NUMBER_ROOM);
     separate();
     at_ = put_number(put_key(at_, name), value);
     return *this;
   }
   template <std::size_t N>
-  JsonLine& field_integer(const char (&name)[N], long value) {
+  [[gnu::always_inline]] JsonLine& field_integer(const char (&name)[N], long value) {
     room(N + 3 + NUMBER_ROOM);
     separate();
     at_ = put_integer(put_key(at_, name), value);
     return *this;
   }
   template <std::size_t N>
-  JsonLine& field_text(const char (&name)[N], std::string_view value) {
+  [[gnu::always_inline]] JsonLine& field_text(const char (&name)[N], std::string_view value) {
     room(N + 3 + json_string_room(value));
     separate();
     at_ = write_json_string(put_key(at_, name), value);
@@ -110,7 +110,7 @@ class JsonLine {
   // {"x":1.5,"M":-2}: names and values in turn, each value a double or,
   // for a whole number such as a node's, a long.
   template <class... Members>
-  JsonLine& object(const Members&... members) {
+  [[gnu::always_inline]] JsonLine& object(const Members&... members) {
     room(members_room(members...));
     separate();
     *at_ = '{';
@@ -122,18 +122,18 @@ class JsonLine {
  private:
   static constexpr std::size_t ROOM = 4096;  // bytes of room taken at a time
 
-  void separate() {
+  [[gnu::always_inline]] void separate() {
     if (!first_) *at_++ = ',';
     first_ = false;
   }
-  JsonLine& open(char bracket) {
+  [[gnu::always_inline]] JsonLine& open(char bracket) {
     room(2);
     separate();
     *at_++ = bracket;
     first_ = true;
     return *this;
   }
-  JsonLine& close(char bracket) {
+  [[gnu::always_inline]] JsonLine& close(char bracket) {
     room(1);
     *at_++ = bracket;
     first_ = false;
@@ -141,7 +141,7 @@ class JsonLine {
   }
   // "name": at `at`; returns its end.
   template <std::size_t N>
-  static char* put_key(char* at, const char (&name)[N]) {
+  [[gnu::always_inline]] static char* put_key(char* at, const char (&name)[N]) {
     at[0] = '"';
     std::memcpy(at + 1, name, N - 1);
     at[N] = '"';
@@ -153,23 +153,23 @@ class JsonLine {
   static constexpr std::size_t members_room(const char (&)[N], const Value&, const Rest&... rest) {
     return N + 3 + NUMBER_ROOM + members_room(rest...);
   }
-  char* put_members(char* at) { return at; }
+  [[gnu::always_inline]] char* put_members(char* at) { return at; }
   template <std::size_t N, class... Rest>
-  char* put_members(char* at, const char (&name)[N], double value, const Rest&... rest) {
+  [[gnu::always_inline]] char* put_members(char* at, const char (&name)[N], double value, const Rest&... rest) {
     return put_more(put_number(put_key(at, name), value), rest...);
   }
   template <std::size_t N, class... Rest>
-  char* put_members(char* at, const char (&name)[N], long value, const Rest&... rest) {
+  [[gnu::always_inline]] char* put_members(char* at, const char (&name)[N], long value, const Rest&... rest) {
     return put_more(put_integer(put_key(at, name), value), rest...);
   }
-  char* put_more(char* at) { return at; }
+  [[gnu::always_inline]] char* put_more(char* at) { return at; }
   template <class... Rest>
-  char* put_more(char* at, const Rest&... rest) {
+  [[gnu::always_inline]] char* put_more(char* at, const Rest&... rest) {
     *at = ',';
     return put_members(at + 1, rest...);
   }
   // Node and span numbers in one or two stores.
-  static char* put_integer(char* at, long value) {
+  [[gnu::always_inline]] static char* put_integer(char* at, long value) {
     if (value > 0 && value < 100) {
       at[0] = static_cast<char>('0' + value / 10);
       at[value >= 10] = static_cast<char>('0' + value % 10);
@@ -179,7 +179,7 @@ class JsonLine {
   }
   // The text of `value`, copied from where the same bits were written
   // earlier in the line (never those of an infinity or a NaN), or made.
-  char* put_number(char* at, double value) {
+  [[gnu::always_inline]] char* put_number(char* at, double value) {
     const auto bits = std::bit_cast<std::uint64_t>(value);
     JsonLineMemo::Entry& kept = memo_.entry(bits);
     char* const base = base_;
@@ -200,7 +200,7 @@ class JsonLine {
   // `size` bytes of room at the cursor. The writer's own address is taken
   // nowhere (its steps are inlined into the results' writers, the growth
   // is handed its parts), so its cursor and flag stay in registers.
-  void room(std::size_t size) {
+  [[gnu::always_inline]] void room(std::size_t size) {
     if (static_cast<std::size_t>(limit_ - at_) < size) [[unlikely]] {
       const std::size_t at = static_cast<std::size_t>(at_ - base_);
       base_ = grow(buffer_, at + size);

@@ -7,8 +7,12 @@
 namespace travi {
 namespace {
 
+// The writers are inlined into the function that makes the writer, so that
+// a JsonLine's cursor and comma flag are values the compiler keeps in
+// registers, not members of an object that every store of a character
+// might change (the compiler must assume a char store may write anything).
 template <class Json>
-void write_nodes(Json& json, const engine::Model& model, const engine::Results& results) {
+[[gnu::always_inline]] inline void write_nodes(Json& json, const engine::Model& model, const engine::Results& results) {
   json.key("nodes").begin_array();
   double x = 0;
   for (std::size_t k = 0; k < results.node_w.size(); ++k) {
@@ -19,7 +23,7 @@ void write_nodes(Json& json, const engine::Model& model, const engine::Results& 
 }
 
 template <class Json>
-void write_reactions(Json& json, const engine::Results& results) {
+[[gnu::always_inline]] inline void write_reactions(Json& json, const engine::Results& results) {
   json.key("reactions").begin_array();
   for (const engine::Reaction& r : results.reactions) {
     json.object("node", static_cast<long>(r.node) + 1, "force", r.force, "moment", r.moment);
@@ -27,14 +31,13 @@ void write_reactions(Json& json, const engine::Results& results) {
   json.end_array();
 }
 
-// Inlined: five a span, each a call that saved and restored the writer.
 template <class Json, std::size_t N>
 [[gnu::always_inline]] inline void write_extreme(Json& json, const char (&name)[N], const engine::Extreme& extreme) {
   json.key(name).object("x", extreme.x, "value", extreme.value);
 }
 
 template <class Json>
-void write_points(Json& json, const std::vector<engine::Section>& points, bool on_foundation) {
+[[gnu::always_inline]] inline void write_points(Json& json, const std::vector<engine::Section>& points, bool on_foundation) {
   json.key("points").begin_array();
   for (const engine::Section& p : points) {
     if (on_foundation) json.object("x", p.x, "M", p.M, "V", p.V, "w", p.w, "theta", p.theta, "soil", p.soil);
@@ -44,7 +47,7 @@ void write_points(Json& json, const std::vector<engine::Section>& points, bool o
 }
 
 template <class Json>
-void write_spans(Json& json, const engine::Model& model, const engine::Results& results) {
+[[gnu::always_inline]] inline void write_spans(Json& json, const engine::Model& model, const engine::Results& results) {
   json.key("spans").begin_array();
   for (std::size_t i = 0; i < results.spans.size(); ++i) {
     const engine::SpanResult& span = results.spans[i];
@@ -66,7 +69,7 @@ void write_spans(Json& json, const engine::Model& model, const engine::Results& 
 }
 
 template <class Json>
-void write_at(Json& json, const engine::Results& results) {
+[[gnu::always_inline]] inline void write_at(Json& json, const engine::Results& results) {
   json.key("at").begin_array();
   for (const engine::AtSection& a : results.at) {
     json.object("x", a.x, "M", a.M, "V_left", a.V_left, "V_right", a.V_right, "w", a.w, "theta", a.theta);
@@ -75,14 +78,14 @@ void write_at(Json& json, const engine::Results& results) {
 }
 
 template <class Json>
-void write_equilibrium(Json& json, const engine::Equilibrium& e) {
+[[gnu::always_inline]] inline void write_equilibrium(Json& json, const engine::Equilibrium& e) {
   json.key("equilibrium")
       .object("applied", e.applied, "reactions", e.reactions, "foundation", e.foundation, "residual", e.residual,
               "moment_residual", e.moment_residual);
 }
 
 template <class Json>
-void write_results(Json& json, const engine::Model& model, const engine::Results& results) {
+[[gnu::always_inline]] inline void write_results(Json& json, const engine::Model& model, const engine::Results& results) {
   write_nodes(json, model, results);
   write_reactions(json, results);
   write_spans(json, model, results);
