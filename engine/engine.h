@@ -90,6 +90,10 @@ struct Solution {
 // from call to call, so only the returned vectors are allocated.
 Solution solve_for(const Model& model, std::span<const Load> loads);
 
+// The same into `out`, whose lists keep their room: a stream of solutions
+// into one Solution allocates nothing once warm.
+void solve_for(const Model& model, std::span<const Load> loads, Solution& out);
+
 // M, V, w, theta and soil at x (0 <= x <= length) from the left end of span
 // `span` (from 0), from the closed forms; Section::x is returned measured
 // from the left end of the beam. At a load point or a node the side says

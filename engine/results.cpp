@@ -121,7 +121,9 @@ Results results_of(const Model& m, std::span<const Load> loads, const Solution& 
 
 Results solve(const Model& model) {
   check_model(model);
-  return results_of(model, model.loads, solve_for(model, model.loads));
+  thread_local Solution solution;  // its room kept from call to call
+  solve_for(model, model.loads, solution);
+  return results_of(model, model.loads, solution);
 }
 
 }  // namespace engine

@@ -38,7 +38,7 @@ void place_terms(std::span<const Load> loads, Solution& out) {
     first += count[i];
     count[i] = out.spans[i].first_term;
   }
-  out.terms.resize(first);
+  out.terms.assign(first, SpanTerm{});
   auto put = [&](int span, SpanTerm t) {
     SpanTerm& placed = out.terms[count[span]++];
     placed = t;
@@ -233,10 +233,9 @@ int solve_in(const Model& model, const NodeActions& actions, Solution& out) {
 
 }  // namespace
 
-Solution solve_for(const Model& model, std::span<const Load> loads) {
+void solve_for(const Model& model, std::span<const Load> loads, Solution& out) {
   const int n = static_cast<int>(model.spans.size());
-  Solution out;
-  out.spans.resize(n);
+  out.spans.assign(n, SpanSolution{});
   double start = 0;
   for (int e = 0; e < n; ++e) {
     set_span_solution(model.spans[e], out.spans[e]);
@@ -247,11 +246,16 @@ Solution solve_for(const Model& model, std::span<const Load> loads) {
 
   thread_local NodeActions actions;
   node_actions(loads, n + 1, actions);
-  if (solve_in<double>(model, actions, out) < 0) return out;
+  if (solve_in<double>(model, actions, out) < 0) return;
   const int stuck = solve_in<Wide>(model, actions, out);
   if (stuck >= 0)
     throw ModelError("/supports", "the beam is a mechanism: nothing stiff enough holds node " +
                                       std::to_string(stuck + 1));
+}
+
+Solution solve_for(const Model& model, std::span<const Load> loads) {
+  Solution out;
+  solve_for(model, loads, out);
   return out;
 }
 

@@ -284,7 +284,7 @@ void far_end_waves(const SpanSolution& s, double f[4]) {
   std::copy(w.f, w.f + 4, f);
 }
 
-void load_ends(const SpanSolution& s, const SpanTerm* terms, SpanValues& left, SpanValues& right) {
+[[gnu::flatten]] void load_ends(const SpanSolution& s, const SpanTerm* terms, SpanValues& left, SpanValues& right) {
   // As load_values at 0 from the left and at L from the right, term by term
   // in the same order: at 0 no load is reached yet, at L every one is.
   Sums at0, at1;
