@@ -90,8 +90,8 @@ bool too_long(std::string_view text) {
 // A span or node number in integer form, counted from 1 (the beam's size
 // is checked once the whole document is read).
 [[gnu::always_inline]] inline bool ordinal_of(od::value& value, int& ordinal) {
-  std::int64_t number;
-  if (value.get_int64().get(number) || number < 1 || number > 1000000000) return false;
+  std::uint64_t number;
+  if (value.get_uint64().get(number) || number < 1 || number > 1000000000) return false;
   ordinal = static_cast<int>(number);
   return true;
 }
