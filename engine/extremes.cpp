@@ -1,5 +1,7 @@
 #include "engine/extremes.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -234,7 +236,58 @@ struct Stretch {
   double W[4];        // the levels at the middle
   double ends[2][4];  // and at tau = -1 and 1
 
-  [[gnu::always_inline]] void psi_at(double tau, double p[5]) const { psi<5>(uh * tau, rounds, p); }
+  // The levels at the middle as the products each level takes with psi_0
+  // to psi_4, two levels to a register: (w, w') and (w'', w''').
+  __m128d low[5], high[4];
+
+  void set_middle(const double middle[4]) {
+    std::copy(middle, middle + 4, W);
+    const double y4 = -4 * (W[0] - C);
+    low[0] = _mm_set_pd(W[1], W[0]), low[1] = _mm_set_pd(W[2], W[1]), low[2] = _mm_set_pd(W[3], W[2]);
+    low[3] = _mm_set_pd(y4, W[3]), low[4] = _mm_set_pd(0, 4 * C);
+    high[0] = low[2], high[1] = low[3], high[2] = _mm_set_pd(-4 * W[1], y4), high[3] = _mm_set_pd(-4 * W[2], -4 * W[1]);
+  }
+
+  // The levels from psi_0 and the pairs (psi_1, psi_2), (psi_3, psi_4).
+  [[gnu::always_inline]] void levels_of(double p0, __m128d p12, __m128d p34, double L[4]) const {
+    const __m128d q0 = _mm_set1_pd(p0), q1 = _mm_unpacklo_pd(p12, p12), q2 = _mm_unpackhi_pd(p12, p12);
+    const __m128d q3 = _mm_unpacklo_pd(p34, p34), q4 = _mm_unpackhi_pd(p34, p34);
+    __m128d a = _mm_mul_pd(low[0], q0);
+    a = _mm_add_pd(a, _mm_mul_pd(low[1], q1));
+    a = _mm_add_pd(a, _mm_mul_pd(low[2], q2));
+    a = _mm_add_pd(a, _mm_mul_pd(low[3], q3));
+    a = _mm_add_pd(a, _mm_mul_pd(low[4], q4));
+    __m128d b = _mm_mul_pd(high[0], q0);
+    b = _mm_add_pd(b, _mm_mul_pd(high[1], q1));
+    b = _mm_add_pd(b, _mm_mul_pd(high[2], q2));
+    b = _mm_add_pd(b, _mm_mul_pd(high[3], q3));
+    _mm_storeu_pd(L, a), _mm_storeu_pd(L + 2, b);
+  }
+
+  // The levels at tau: psi_1 to psi_4 two at a time, each by `rounds`
+  // rounds of its series, as psi_rounds takes them.
+  template <int rounds>
+  [[gnu::always_inline]] void levels_at(double tau, double L[4]) const {
+    const double u = uh * tau, u2 = u * u, u3 = u2 * u, u4 = u3 * u;
+    const __m128d y = _mm_set1_pd(-4 * u2 * u2);
+    const double* f = inverse_factorial.v;
+    __m128d s12 = _mm_loadu_pd(f + 1 + 4 * (rounds - 1)), s34 = _mm_loadu_pd(f + 3 + 4 * (rounds - 1));
+#pragma GCC unroll 6
+    for (int n = rounds - 2; n >= 0; --n) {
+      s12 = _mm_add_pd(_mm_mul_pd(s12, y), _mm_loadu_pd(f + 1 + 4 * n));
+      s34 = _mm_add_pd(_mm_mul_pd(s34, y), _mm_loadu_pd(f + 3 + 4 * n));
+    }
+    const __m128d p12 = _mm_mul_pd(s12, _mm_set_pd(u2, u)), p34 = _mm_mul_pd(s34, _mm_set_pd(u4, u3));
+    levels_of(1 - 4 * _mm_cvtsd_f64(_mm_unpackhi_pd(p34, p34)), p12, p34, L);
+  }
+
+  void levels_at(double tau, double L[4]) const {
+    switch (rounds) {
+      case 4: return levels_at<4>(tau, L);
+      case 5: return levels_at<5>(tau, L);
+      default: return levels_at<6>(tau, L);
+    }
+  }
 
   // Which members cannot vanish on the stretch: the series alternate, so
   // |psi_m(u)| <= |u|^m / m! and |psi_0(u) - 1| <= 4 u^4 / 4!, and a
@@ -309,9 +362,7 @@ double refine(const Stretch& st, double lo, double hi, double g_lo, double g_hi,
     x = hermite_zero(lo, hi, g_lo, g_hi, d_lo, d_hi, x);
   }
   for (int iteration = 0; iteration < 200; ++iteration) {
-    double p[5];
-    st.psi_at(x, p);
-    levels(st.W, st.C, p, L);
+    st.levels_at(x, L);
     const double g = ring<I>(L, st.C);
     if (g == 0) return x;
     ((g < 0) == (g_lo < 0) ? lo : hi) = x;
@@ -436,8 +487,13 @@ SpanValues foundation_piece(SpanExtremes& x, SpanIntegral& integral, const SpanS
     Stretch st;
     st.xc = x0 + h, st.h = h, st.uh = uh, st.C = f.settlement, st.rounds = rounds;
     std::copy(W, W + 4, st.ends[0]);  // the left end's levels are the state carried there
-    levels(W, st.C, p, st.W);
-    levels(st.W, st.C, p, st.ends[1]);
+    {
+      double middle[4];
+      levels(W, st.C, p, middle);
+      st.set_middle(middle);
+    }
+    st.levels_of(p[0], _mm_loadu_pd(p + 1), _mm_loadu_pd(p + 3), st.ends[1]);
+
     search(x, st, f, x0, x1, moved);
     moved = false;
     // The integrals of w and of (x - xc) w over the stretch: the odd parts
