@@ -18,6 +18,23 @@ void consider(SpanExtremes& x, double at, double M, double V, double w) {
   if (std::fabs(w) > std::fabs(x.w_max.value)) x.w_max = {at, w};
 }
 
+// Inside a piece each quantity is extreme only where its derivative
+// vanishes: M where V does, V where dV/dx does, w where theta does. Such
+// a point is weighed for that quantity alone.
+void consider_M(SpanExtremes& x, double at, double M) {
+  if (M > x.M_max.value) x.M_max = {at, M};
+  if (M < x.M_min.value) x.M_min = {at, M};
+}
+
+void consider_V(SpanExtremes& x, double at, double V) {
+  if (V > x.V_max.value) x.V_max = {at, V};
+  if (V < x.V_min.value) x.V_min = {at, V};
+}
+
+void consider_w(SpanExtremes& x, double at, double w) {
+  if (std::fabs(w) > std::fabs(x.w_max.value)) x.w_max = {at, w};
+}
+
 // ---- a piece without foundation, in closed form
 //
 // Between load points the load q is constant, so with t = x - a from the
@@ -39,7 +56,6 @@ struct Cubic {
   double w_at(double t) const { return w + t * (theta - t * (M / 2 + t * (V / 6 - q * t / 24)) / EI); }
 };
 
-void consider(SpanExtremes& x, const Cubic& c, double t) { consider(x, c.a + t, c.M_at(t), c.V_at(t), c.w_at(t)); }
 
 // The zeros of M in (0, l), ascending: at most two.
 struct Roots {
@@ -102,7 +118,7 @@ SpanValues cubic_piece(SpanExtremes& x, const SpanValues& start, bool moved, dou
   consider(x, b, right.M, right.V, right.w);
   if (q != 0) {
     const double t = start.V / q;
-    if (t > 0 && t < l) consider(x, c, t);
+    if (t > 0 && t < l) consider_M(x, a + t, c.M_at(t));
   }
   // EI theta moves from its value at a by at most what its other terms add
   // up to at l: if it outweighs them, it has no zero on the piece.
@@ -114,8 +130,12 @@ SpanValues cubic_piece(SpanExtremes& x, const SpanValues& start, bool moved, dou
   for (int k = 0; k <= turns.n; ++k) {
     const double hi = k < turns.n ? turns.v[k] : l;
     const double f_hi = k < turns.n ? c.EI_theta_at(hi) : theta_right;
-    if (f_hi == 0 && hi < l) consider(x, c, hi);
-    else if (f_lo != 0 && f_hi != 0 && (f_lo < 0) != (f_hi < 0)) consider(x, c, theta_zero(c, lo, hi, f_lo, f_hi, small, tiny));
+    if (f_hi == 0 && hi < l) {
+      consider_w(x, a + hi, c.w_at(hi));
+    } else if (f_lo != 0 && f_hi != 0 && (f_lo < 0) != (f_hi < 0)) {
+      const double t = theta_zero(c, lo, hi, f_lo, f_hi, small, tiny);
+      consider_w(x, a + t, c.w_at(t));
+    }
     lo = hi, f_lo = f_hi;
   }
   return right;
@@ -458,8 +478,10 @@ void search(SpanExtremes& x, const Stretch& st, const Scales& f, double x0, doub
   }
   if (moved) consider(x, x0, f, st.ends[0]);
   consider(x, x1, f, st.ends[1]);
-  for (const Points* z : {&z_V, &z_dV, &z_theta})
-    for (int k = 0; k < z->n; ++k) consider(x, st.xc + z->v[k] * st.h, f, z->levels[k]);
+  for (int k = 0; k < z_V.n; ++k) consider_M(x, st.xc + z_V.v[k] * st.h, -f.EI_b2 * z_V.levels[k][2]);
+  for (int k = 0; k < z_dV.n; ++k) consider_V(x, st.xc + z_dV.v[k] * st.h, -f.EI_b3 * z_dV.levels[k][3]);
+  for (int k = 0; k < z_theta.n; ++k) consider_w(x, st.xc + z_theta.v[k] * st.h, z_theta.levels[k][0]);
+
 }
 
 // The piece from a to b on a foundation, from the state at a (its loads
