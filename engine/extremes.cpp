@@ -452,21 +452,42 @@ void consider(SpanExtremes& x, double at, const Scales& f, const double L[4]) {
   consider(x, at, v.M, v.V, v.w);
 }
 
-// The members go round in a ring, so the zeros of each are found from
-// those of its derivative as known so far, and the round is repeated until
-// it finds no more. A member that cannot vanish on the stretch needs no
-// search, nor the zeros of its derivative. Members 0 (dV/dx), 3 (V) and 1
-// (theta) give the extremes; member 2 (M) only splits theta's search.
+void zeros_of(int i, const Stretch& st, const Points& turns, bool complete, Points& z) {
+  switch (i) {
+    case 0: return zeros<0>(st, turns, complete, z);
+    case 1: return zeros<1>(st, turns, complete, z);
+    case 2: return zeros<2>(st, turns, complete, z);
+    default: return zeros<3>(st, turns, complete, z);
+  }
+}
+
+// The levels go round in a ring: the zeros of each are found between
+// those of its derivative, the next level. Levels 0 (dV/dx), 3 (V) and 1
+// (theta) give the extremes; level 2 (M) only splits theta's search. A
+// level that cannot vanish on the stretch has no zeros, so the one before
+// it is monotone there: from it down the ring each level's turns are every
+// zero of its derivative, in one pass. Where every level may vanish the
+// zeros of each are found from those of its derivative as known so far,
+// and the round is repeated until it finds no more.
 void search(SpanExtremes& x, const Stretch& st, const Scales& f, double x0, double x1, bool moved) {
   bool free[4];
   st.zero_free(free);
   const bool free_dV = free[0], free_theta = free[1], free_M = free[2], free_V = free[3];
-  Points z_theta, z_M, z_V, z_dV;
+  Points z[4];
+  Points &z_dV = z[0], &z_theta = z[1], &z_M = z[2], &z_V = z[3];
+  const int top = free_V ? 3 : free_M ? 2 : free_theta ? 1 : free_dV ? 0 : -1;
+  for (int step = 1; top >= 0 && step <= 3; ++step) {
+    const int i = (top - step) & 3;
+    if (free[i] || (i == 2 && free_theta)) continue;  // no zeros, or none wanted
+    zeros_of(i, st, z[(i + 1) & 3], true, z[i]);
+  }
+
   // Whether each list holds every zero of its member: a member that cannot
   // vanish has none, and a member's zeros found between every zero of its
   // derivative are all of them.
   bool all_dV = free_dV, all_V = free_V, all_M = free_M, all_theta = free_theta;
-  for (int round = 0; round < 6; ++round) {
+  for (int round = 0; top < 0 && round < 6; ++round) {
+
     const int before = z_dV.n;
     if (!free_dV) zeros<0>(st, z_theta, all_theta, z_dV), all_dV = all_theta;
     if (round > 0 && z_dV.n == before) break;  // the rest of the ring stands as it was
