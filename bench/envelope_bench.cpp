@@ -7,6 +7,7 @@
 // them timed.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -103,24 +104,51 @@ void BM_ResultsJson(benchmark::State& state) {
 }
 BENCHMARK(BM_ResultsJson)->ArgName("for_reader")->Arg(1)->Arg(0);
 
-// The built travi, started, solving the file and writing to /dev/null.
-void BM_TraviRun(benchmark::State& state) {
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "envelope_bench.json";
-  std::ofstream(file) << model_json();
-  const std::string travi = std::string(TRAVI_BINARY_DIR) + "/bin/travi";
+// PROGRAM ARGS... run to its end (its output to /dev/null) at every
+// iteration, as a user's shell runs it.
+void run_program(benchmark::State& state, const std::string& program, const std::vector<std::string>& args) {
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
   for (auto _ : state) {
     const pid_t child = fork();
     if (child == 0) {
-      execl(travi.c_str(), "travi", "solve", file.c_str(), "-o", "/dev/null", static_cast<char*>(nullptr));
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, STDOUT_FILENO);
+      execv(program.c_str(), argv.data());
       _exit(127);
     }
     int status = 0;
     waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("travi failed");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError((program + " failed").c_str());
   }
+}
+
+const std::string travi = std::string(TRAVI_BINARY_DIR) + "/bin/travi";
+
+// The built travi, started, solving the file and writing to /dev/null.
+void BM_TraviRun(benchmark::State& state) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "envelope_bench.json";
+  std::ofstream(file) << model_json();
+  run_program(state, travi, {"solve", file, "-o", "/dev/null"});
   std::filesystem::remove(file);
 }
 BENCHMARK(BM_TraviRun)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The start alone: travi started, its help written, and ended.
+void BM_TraviStart(benchmark::State& state) { run_program(state, travi, {"--help"}); }
+BENCHMARK(BM_TraviStart)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The floor under any run on this machine: a static C program that does
+// nothing, and a C++ program that does nothing but is linked with
+// libsimdjson as travi is (which loads libstdc++, libm and libgcc_s).
+void BM_StartFloor(benchmark::State& state, const char* name) {
+  run_program(state, std::string(TRAVI_BINARY_DIR) + "/bin/" + name, {});
+}
+#ifdef TRAVI_START_FLOOR
+BENCHMARK_CAPTURE(BM_StartFloor, static_c, "start_floor_static")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartFloor, cxx_simdjson, "start_floor_simdjson")->UseRealTime()->Unit(benchmark::kMillisecond);
+#endif
 
 // Brute force for one combination and one choice of factors: each of the
 // 2^16 patterns solved as one case and evaluated at the same sections and
