@@ -365,6 +365,17 @@ TEST(WeaklyHeld, AStiffShortSpanBesideASoftSpring) {
   expect_agree(b);
 }
 
+// A short stiff span free at one end of a long span on a stiff foundation
+// (beta L = 14): the beam goes to the wide solve, and the long span's
+// element with it, on its basis of decaying waves.
+TEST(WeaklyHeld, AShortStiffSpanBesideALongSpanOnAFoundation) {
+  Beam b;
+  b.spans = {{0.8, 1e10, 1e-3}, {20, 1e3, 1e3}};
+  b.nodes.assign(3, Node{});
+  b.loads = {{LoadType::udl, 10}, {LoadType::point, 50, 0, 0, 7.45}, {LoadType::couple, 20, 0, 0, 0.3}};
+  expect_agree(b);
+}
+
 // Far enough below, the foundation's hold is lost in the rounding of even
 // the wide arithmetic: the beam is refused, not solved to noise.
 TEST(WeaklyHeld, TooWeakAHoldIsAMechanism) {
