@@ -17,19 +17,30 @@
 namespace engine {
 namespace {
 
+// Node loads and settlements, per node.
+struct NodeActions {
+  std::vector<double> force, couple, settlement;
+};
+
 // The span loads as the elements see them, grouped by span and scaled to
-// their span's basis.
-void place_terms(std::span<const Load> loads, Solution& out) {
+// their span's basis; the node loads and settlements summed per node in
+// the same pass as the span loads are counted.
+void place_loads(std::span<const Load> loads, Solution& out, NodeActions& a) {
   const int n = static_cast<int>(out.spans.size());
   thread_local std::vector<int> count;  // kept from call to call: no allocation once warm
   count.assign(n + 1, 0);
+  a.force.assign(n + 1, 0.0);
+  a.couple.assign(n + 1, 0.0);
+  a.settlement.assign(n + 1, 0.0);
   for (const Load& l : loads) {
     switch (l.type) {
       case LoadType::udl:
       case LoadType::patch: count[l.index] += 2; break;
       case LoadType::point:
       case LoadType::couple: count[l.index] += 1; break;
-      default: break;
+      case LoadType::node_point: a.force[l.index] += l.value; break;
+      case LoadType::node_couple: a.couple[l.index] += l.value; break;
+      case LoadType::settlement: a.settlement[l.index] += l.value; break;
     }
   }
   int first = 0;
@@ -46,11 +57,10 @@ void place_terms(std::span<const Load> loads, Solution& out) {
     ++out.spans[span].terms;
   };
   for (const Load& l : loads) {
-    const double L = out.spans[l.index < n ? l.index : 0].length;
     switch (l.type) {
       case LoadType::udl:
         put(l.index, {SpanTerm::step, 0, l.value});
-        put(l.index, {SpanTerm::step, L, -l.value});
+        put(l.index, {SpanTerm::step, out.spans[l.index].length, -l.value});
         break;
       case LoadType::patch:
         put(l.index, {SpanTerm::step, l.from, l.value});
@@ -60,22 +70,6 @@ void place_terms(std::span<const Load> loads, Solution& out) {
       case LoadType::couple: put(l.index, {SpanTerm::couple, l.at, l.value}); break;
       default: break;
     }
-  }
-}
-
-// Node loads and settlements, per node.
-struct NodeActions {
-  std::vector<double> force, couple, settlement;
-};
-
-void node_actions(std::span<const Load> loads, int nodes, NodeActions& a) {
-  a.force.assign(nodes, 0.0);
-  a.couple.assign(nodes, 0.0);
-  a.settlement.assign(nodes, 0.0);
-  for (const Load& l : loads) {
-    if (l.type == LoadType::node_point) a.force[l.index] += l.value;
-    if (l.type == LoadType::node_couple) a.couple[l.index] += l.value;
-    if (l.type == LoadType::settlement) a.settlement[l.index] += l.value;
   }
 }
 
@@ -242,10 +236,8 @@ void solve_for(const Model& model, std::span<const Load> loads, Solution& out) {
     out.spans[e].start = start;
     start += model.spans[e].length;
   }
-  place_terms(loads, out);
-
   thread_local NodeActions actions;
-  node_actions(loads, n + 1, actions);
+  place_loads(loads, out, actions);
   if (solve_in<double>(model, actions, out) < 0) return;
   const int stuck = solve_in<Wide>(model, actions, out);
   if (stuck >= 0)
