@@ -142,10 +142,11 @@ BENCHMARK(BM_TraviStart)->UseRealTime()->Unit(benchmark::kMillisecond);
 // The floor under any run on this machine: a static C program that does
 // nothing, and a C++ program that does nothing but is linked with
 // libsimdjson as travi is (which loads libstdc++, libm and libgcc_s).
+// Not built under the sanitizers.
+#ifdef TRAVI_START_FLOOR
 void BM_StartFloor(benchmark::State& state, const char* name) {
   run_program(state, std::string(TRAVI_BINARY_DIR) + "/bin/" + name, {});
 }
-#ifdef TRAVI_START_FLOOR
 BENCHMARK_CAPTURE(BM_StartFloor, static_c, "start_floor_static")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StartFloor, cxx_simdjson, "start_floor_simdjson")->UseRealTime()->Unit(benchmark::kMillisecond);
 #endif
