@@ -56,7 +56,8 @@ void decaying_element(const SpanSolution& s, ElementOf<T>& e) {
   const T B = waves[1], D = waves[3], e2 = B * B + D * D, g = 1 - e2;
   const T r = 1 / ((g - 2 * B) * (g + 2 * B));
   const T l = 1 / T(s.beta);  // rotations times l are pure numbers
-  // Rows 0 and 1 of H^-1; rows 2 and 3 are their mirror images.
+  // Rows 0 and 1 of H^-1 (its rotations' columns times l); rows 2 and 3
+  // are their mirror images.
   const T h00 = (g + 2 * B * (D - B)) * r, h01 = 2 * B * B * r * l;
   const T h02 = -((B - D) * e2 + B + D) * r, h03 = B * g * r * l;
   const T h10 = (1 - D * D + B * (B + 2 * D)) * r, h11 = (1 - (B + D) * (B + D)) * r * l;
