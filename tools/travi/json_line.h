@@ -28,26 +28,33 @@ namespace travi {
 class JsonLineMemo {
  public:
   static constexpr int BITS = 8;
+  // Where a text is and for which line, in one word: its place in the
+  // block above the line's generation (0 for none) and its size (below 32
+  // bytes). The place has 47 bits, all that a user's address has on
+  // x86-64: the block is in memory, so every place in it fits.
+  static constexpr int SIZE_BITS = 5, GENERATION_BITS = 12, PLACE_SHIFT = SIZE_BITS + GENERATION_BITS;
+  static_assert(64 - PLACE_SHIFT >= 47);
+  static constexpr std::uint64_t SIZE_MASK = (std::uint64_t{1} << SIZE_BITS) - 1;
+  static constexpr std::uint64_t GENERATION_MASK = ((std::uint64_t{1} << PLACE_SHIFT) - 1) & ~SIZE_MASK;
   struct Entry {
     std::uint64_t bits;
-    std::uint32_t offset;      // of its text in the block
-    std::uint32_t generation;  // the line's, 0 for none, and the size below
+    std::uint64_t place;
   };
-  static constexpr std::uint32_t SIZE_BITS = 5;  // a number's text is below 32 bytes
 
-  // The generation of a new line (never 0: once the count wraps, the
-  // entries are cleared and it starts again).
-  std::uint32_t next_generation() {
-    if (++generation_ == std::uint32_t{1} << (32 - SIZE_BITS)) {
+  // The generation of a new line, shifted into its place in an entry
+  // (never 0: once the count wraps, every 4,095 lines, the entries are
+  // cleared and it starts again).
+  std::uint64_t next_generation() {
+    if (++generation_ == std::uint64_t{1} << GENERATION_BITS) {
       std::memset(entries_, 0, sizeof entries_);
       generation_ = 1;
     }
-    return generation_;
+    return generation_ << SIZE_BITS;
   }
   Entry& entry(std::uint64_t bits) { return entries_[(bits * 0x9e3779b97f4a7c15u) >> (64 - BITS)]; }
 
  private:
-  std::uint32_t generation_ = 0;
+  std::uint64_t generation_ = 0;
   Entry entries_[1 << BITS] = {};
 };
 
@@ -56,7 +63,7 @@ class JsonLine {
   // Into `buffer`, of which the first `end` bytes are text and the rest
   // room, kept as it is; `end` follows the text once the writer is gone.
   JsonLine(std::string& buffer, std::size_t& end, JsonLineMemo& memo)
-      : buffer_(buffer), end_(end), memo_(memo), generation_(memo.next_generation() << JsonLineMemo::SIZE_BITS) {
+      : buffer_(buffer), end_(end), memo_(memo), generation_(memo.next_generation()) {
     if (buffer_.size() < end_ + ROOM) buffer_.resize(end_ + ROOM);
     base_ = buffer_.data();
     at_ = base_ + end_;
@@ -183,20 +190,20 @@ class JsonLine {
     const auto bits = std::bit_cast<std::uint64_t>(value);
     JsonLineMemo::Entry& kept = memo_.entry(bits);
     char* const base = base_;
-    if (kept.bits == bits && (kept.generation & ~SIZE_MASK) == generation_) {
+    if (kept.bits == bits && (kept.place & JsonLineMemo::GENERATION_MASK) == generation_) {
       // Its text and what follows it, all within the block: read whole
       // before it is stored, as the two may overlap.
       char text[NUMBER_ROOM];
-      std::memcpy(text, base + kept.offset, NUMBER_ROOM);
+      std::memcpy(text, base + (kept.place >> JsonLineMemo::PLACE_SHIFT), NUMBER_ROOM);
       std::memcpy(at, text, NUMBER_ROOM);
-      return at + (kept.generation & SIZE_MASK);
+      return at + (kept.place & JsonLineMemo::SIZE_MASK);
     }
     if (!std::isfinite(value)) [[unlikely]] not_finite();
     char* const end = write_number(at, value);
-    kept = {bits, static_cast<std::uint32_t>(at - base), generation_ | static_cast<std::uint32_t>(end - at)};
+    kept = {bits, static_cast<std::uint64_t>(at - base) << JsonLineMemo::PLACE_SHIFT | generation_ |
+                      static_cast<std::uint64_t>(end - at)};
     return end;
   }
-  static constexpr std::uint32_t SIZE_MASK = (1u << JsonLineMemo::SIZE_BITS) - 1;
   // `size` bytes of room at the cursor. The writer's own address is taken
   // nowhere (its steps are inlined into the results' writers, the growth
   // is handed its parts), so its cursor and flag stay in registers.
@@ -215,7 +222,7 @@ class JsonLine {
   std::string& buffer_;
   std::size_t& end_;
   JsonLineMemo& memo_;
-  const std::uint32_t generation_;  // shifted past the size bits
+  const std::uint64_t generation_;  // shifted into its place in an entry
   char* base_;  // the buffer's text
   char* at_;
   char* limit_;

@@ -168,7 +168,8 @@ TEST(JsonOut, HandsALongTextToASinkInBlocks) {
 // written again and again (from a pool larger than the memo's table of
 // their places, so that they are found there, pushed out and written
 // afresh; lines dropped and the block emptied between them, so that places
-// noted for earlier lines are stale) come out as a writer writes them anew.
+// noted for earlier lines are stale; lines enough that the count of lines
+// the memo tells apart wraps twice) come out as a writer writes them anew.
 TEST(JsonLine, NumbersWrittenAgainIntoAStreamBlockAreTheSame) {
   std::mt19937_64 rng(18);
   std::vector<double> pool = {0.0, -0.0, 1.0, -7.0, 6.2, 14.399999999999999, 1e15, 2.2e21, 5e-324, 1e6, 123456789.0};
@@ -177,7 +178,7 @@ TEST(JsonLine, NumbersWrittenAgainIntoAStreamBlockAreTheSame) {
   std::string block = "earlier lines\n";
   std::size_t end = block.size();
   JsonLineMemo memo;
-  for (int line = 0; line < 300; ++line) {
+  for (int line = 0; line < 9000; ++line) {
     const std::size_t start = end;
     std::string plain;
     {
@@ -185,7 +186,7 @@ TEST(JsonLine, NumbersWrittenAgainIntoAStreamBlockAreTheSame) {
       JsonOut afresh(plain);
       into_block.begin_array();
       afresh.begin_array();
-      for (int i = 0; i < 100; ++i) {
+      for (int i = 0; i < 30; ++i) {
         const double v = pool[pick(rng)], w = pool[pick(rng)];
         into_block.number(v).object("x", v, "value", w, "n", static_cast<long>(i)).begin_object().field("a", w).end_object();
         afresh.number(v).object("x", v, "value", w, "n", static_cast<long>(i)).begin_object().field("a", w).end_object();
@@ -198,6 +199,32 @@ TEST(JsonLine, NumbersWrittenAgainIntoAStreamBlockAreTheSame) {
     // it was written), or the block written out and emptied.
     if (line % 3 == 1) end = start;
     if (line % 3 == 2) end = 0;
+  }
+}
+
+// A place noted many lines ago, in a slot no line wrote to since, counts no
+// more once the memo's count of lines wraps and comes back to the count of
+// that line.
+TEST(JsonLine, ForgetsPlacesOnceItsCountOfLinesWraps) {
+  std::string block;
+  std::size_t end = 0;
+  JsonLineMemo memo;
+  for (int line = 0; line < 3 * 4096; ++line) {
+    end = 0;  // each line in a block emptied
+    std::string plain;
+    {
+      JsonLine into_block(block, end, memo);
+      JsonOut afresh(plain);
+      into_block.begin_array();
+      afresh.begin_array();
+      if (line % 4095 == 0) {
+        into_block.number(0.1);
+        afresh.number(0.1);
+      }
+      into_block.end_array();
+      afresh.end_array();
+    }
+    ASSERT_EQ(block.substr(0, end), plain) << line;
   }
 }
 
