@@ -56,7 +56,6 @@ struct Cubic {
   double w_at(double t) const { return w + t * (theta - t * (M / 2 + t * (V / 6 - q * t / 24)) / EI); }
 };
 
-
 // The zeros of M in (0, l), ascending: at most two.
 struct Roots {
   double v[2];
@@ -187,7 +186,6 @@ int rounds_for(double uh) {
 // series fewer.
 template <int count, int rounds>
 [[gnu::always_inline]] inline void psi_rounds(double u, double p[count]) {
-
   static_assert(count >= 5);
   const double u2 = u * u, y = -4 * u2 * u2;
   double power = u;
@@ -226,13 +224,13 @@ template <int J>
   L[0] = level_at<0>(W, C, p), L[1] = level_at<1>(W, C, p), L[2] = level_at<2>(W, C, p), L[3] = level_at<3>(W, C, p);
 }
 
-// Member I of the ring (y in place of w) from the levels L.
+// Level I of the ring (y in place of w) from the levels L.
 template <int I>
 double ring(const double L[4], double C) {
   return I == 0 ? L[0] - C : L[I];
 }
 
-// Its n-th derivative in u: member I + n, times -4 at each turn past 3.
+// Its n-th derivative in u: level I + n, times -4 at each turn past 3.
 template <int I, int n>
 double derivative(const double L[4], double C) {
   constexpr double factor = I + n >= 8 ? 16 : I + n >= 4 ? -4 : 1;
@@ -309,10 +307,10 @@ struct Stretch {
     }
   }
 
-  // Which members cannot vanish on the stretch: the series alternate, so
+  // Which levels cannot vanish on the stretch: the series alternate, so
   // |psi_m(u)| <= |u|^m / m! and |psi_0(u) - 1| <= 4 u^4 / 4!, and a
-  // member's value at the middle outweighs all that its derivatives there
-  // (the next members round the ring) can add.
+  // level's value at the middle outweighs all that its derivatives there
+  // (the next levels round the ring) can add.
   void zero_free(bool free[4]) const {
     const double v[4] = {std::fabs(W[0] - C), std::fabs(W[1]), std::fabs(W[2]), std::fabs(W[3])};
     const double u2 = uh * uh, b1 = uh, b2 = u2 / 2, b3 = u2 * uh / 6, b0 = 1 - u2 * u2 / 6;
@@ -364,14 +362,16 @@ void step_levels(const double L[4], double C, double d, double out[4]) {
   return lo + span * s;
 }
 
-// Halley's steps in tau on member I inside a shrinking bracket [lo, hi]
-// where it changes sign: every evaluation gives the next members too, so
-// the member's first and second derivatives come with it. Returns the zero
-// and sets the ring there. A bracket on which the member is known to be
-// monotone (`ends` holds the ring at its two ends) has one zero, which any
-// start inside it leads to; one that may not be monotone yet (an early
-// round down the ring) starts where the chord crosses, so that the zero it
-// finds is the one the later rounds are built on.
+// Halley's steps in tau on level I inside a shrinking bracket [lo, hi]
+// where it changes sign: every evaluation gives all the levels, so the
+// level's first and second derivatives come with it. Returns the zero and
+// sets the levels there. A bracket on which the level is known to be
+// monotone (`ends` holds the levels at its two ends) has one zero, which
+// any start inside it leads to, here the zero of the cubic through its
+// ends' values and slopes; one that may not be monotone yet (an early
+// round of the repeated search down the ring) starts where the chord
+// crosses, so that the zero it finds is the one the later rounds are
+// built on.
 template <int I>
 double refine(const Stretch& st, double lo, double hi, double g_lo, double g_hi, double L[4], const double* const* ends) {
   double x = lo + (hi - lo) * g_lo / (g_lo - g_hi);  // where the chord crosses
@@ -412,8 +412,8 @@ double refine(const Stretch& st, double lo, double hi, double g_lo, double g_hi,
   return x;
 }
 
-// The zeros of member I in (-1, 1), given the zeros of its derivative
-// there with the ring at each: between two of those member I is monotone,
+// The zeros of level I in (-1, 1), given the zeros of its derivative
+// there with the levels at each: between two of those level I is monotone,
 // so a change of sign brackets one zero. `z` holds the zeros of an earlier
 // round, found with fewer turns: one inside a bracket is its zero.
 // `complete` says that `turns` holds every zero of the derivative.
@@ -481,13 +481,11 @@ void search(SpanExtremes& x, const Stretch& st, const Scales& f, double x0, doub
     if (free[i] || (i == 2 && free_theta)) continue;  // no zeros, or none wanted
     zeros_of(i, st, z[(i + 1) & 3], true, z[i]);
   }
-
-  // Whether each list holds every zero of its member: a member that cannot
-  // vanish has none, and a member's zeros found between every zero of its
+  // Whether each list holds every zero of its level: a level that cannot
+  // vanish has none, and a level's zeros found between every zero of its
   // derivative are all of them.
   bool all_dV = free_dV, all_V = free_V, all_M = free_M, all_theta = free_theta;
   for (int round = 0; top < 0 && round < 6; ++round) {
-
     const int before = z_dV.n;
     if (!free_dV) zeros<0>(st, z_theta, all_theta, z_dV), all_dV = all_theta;
     if (round > 0 && z_dV.n == before) break;  // the rest of the ring stands as it was
@@ -502,7 +500,6 @@ void search(SpanExtremes& x, const Stretch& st, const Scales& f, double x0, doub
   for (int k = 0; k < z_V.n; ++k) consider_M(x, st.xc + z_V.v[k] * st.h, -f.EI_b2 * z_V.levels[k][2]);
   for (int k = 0; k < z_dV.n; ++k) consider_V(x, st.xc + z_dV.v[k] * st.h, -f.EI_b3 * z_dV.levels[k][3]);
   for (int k = 0; k < z_theta.n; ++k) consider_w(x, st.xc + z_theta.v[k] * st.h, z_theta.levels[k][0]);
-
 }
 
 // The piece from a to b on a foundation, from the state at a (its loads
@@ -536,7 +533,6 @@ SpanValues foundation_piece(SpanExtremes& x, SpanIntegral& integral, const SpanS
       st.set_middle(middle);
     }
     st.levels_of(p[0], _mm_loadu_pd(p + 1), _mm_loadu_pd(p + 3), st.ends[1]);
-
     search(x, st, f, x0, x1, moved);
     moved = false;
     // The integrals of w and of (x - xc) w over the stretch: the odd parts
@@ -549,7 +545,6 @@ SpanValues foundation_piece(SpanExtremes& x, SpanIntegral& integral, const SpanS
     carried += 2 * uh;
   }
   return f.values(W);
-
 }
 
 // A load's jump where it acts: of the load at a step, of V at a force, of
@@ -607,7 +602,6 @@ SpanSummary span_summary(const SpanSolution& s, const SpanTerm* terms) {
     if (foundation) state = foundation_piece(x, out.integral, s, terms, state, moved, q, at, next, carried);
     else state = cubic_piece(x, state, moved, q, s.EI, at, next);
     moved = false;
-
     at = next;
     if (at == s.length) break;
   }
