@@ -14,11 +14,11 @@ const SpanTerm* terms_of(const Solution& sol, int span) { return sol.terms.data(
 
 Extreme shifted(Extreme e, double start) { return {e.x + start, e.value}; }
 
-SpanResult span_result(const Model& m, const Solution& sol, int e, SpanIntegral& integral) {
+// Fills r, which is in its place in the results already.
+void span_result(const Model& m, const Solution& sol, int e, SpanIntegral& integral, SpanResult& r) {
   const SpanSolution& s = sol.spans[e];
   const SpanSummary summary = span_summary(s, terms_of(sol, e));
   integral = summary.integral;
-  SpanResult r;
   r.M_left = summary.left.M, r.M_right = summary.right.M;
   r.V_left = summary.left.V, r.V_right = summary.right.V;
   const SpanExtremes& x = summary.extremes;
@@ -33,7 +33,6 @@ SpanResult span_result(const Model& m, const Solution& sol, int e, SpanIntegral&
     for (int i = 0; i < n; ++i) r.points.push_back(evaluate(m, sol, e, s.length * i / n, Side::right));
     r.points.push_back(evaluate(m, sol, e, s.length, Side::left));
   }
-  return r;
 }
 
 // At a node between two spans the sides come from the two spans; outside
@@ -109,10 +108,10 @@ Results results_of(const Model& m, std::span<const Load> loads, const Solution& 
   r.node_theta = sol.node_theta;
   r.reactions = sol.reactions;
   const int n = static_cast<int>(sol.spans.size());
-  r.spans.reserve(n);
+  r.spans.resize(n);
   thread_local std::vector<SpanIntegral> integrals;  // kept from call to call: no allocation once warm
   integrals.resize(n);
-  for (int e = 0; e < n; ++e) r.spans.push_back(span_result(m, sol, e, integrals[e]));
+  for (int e = 0; e < n; ++e) span_result(m, sol, e, integrals[e], r.spans[e]);
   r.at.reserve(m.at.size());
   for (double X : m.at) r.at.push_back(at_section(m, sol, X));
   r.equilibrium = equilibrium(loads, sol, integrals);
