@@ -166,6 +166,11 @@ class JsonLine {
     return put_more(put_number(put_key(at, name), value), rest...);
   }
   template <std::size_t N, class... Rest>
+  [[gnu::always_inline]] char* put_members(char* at, const char (&name)[N], Fresh value, const Rest&... rest) {
+    if (!std::isfinite(value.value)) [[unlikely]] not_finite();
+    return put_more(write_number(put_key(at, name), value.value), rest...);
+  }
+  template <std::size_t N, class... Rest>
   [[gnu::always_inline]] char* put_members(char* at, const char (&name)[N], long value, const Rest&... rest) {
     return put_more(put_integer(put_key(at, name), value), rest...);
   }

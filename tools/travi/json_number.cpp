@@ -254,8 +254,9 @@ char* write_shortest(char* at, double value, std::chars_format format) {
 
 // Dragonbox inlined: a call of its own saved and restored registers at every number.
 [[gnu::flatten]] char* write_number(char* at, double value) noexcept {
-  // Zeros (the held freedoms, a free end's moment) are "0", a negative one too.
-  if (value == 0) {
+  // Zeros (the held freedoms, a free end's moment) are "0", a negative one
+  // too (its bits but the sign's are 0).
+  if (std::bit_cast<std::uint64_t>(value) << 1 == 0) {
     *at = '0';
     return at + 1;
   }

@@ -43,6 +43,13 @@ namespace travi {
 
 enum class JsonLayout { compact, for_reader };
 
+// A number of an object() that seldom comes back within a text (a
+// rotation, a reaction): a stream's line writes it without looking for an
+// earlier text of it, nor noting its own.
+struct Fresh {
+  double value;
+};
+
 // A text followed in memory by at least PADDING more bytes that may be
 // read (not written out), so that it is copied in a few fixed-size moves.
 struct PaddedText {
@@ -257,6 +264,10 @@ class JsonOut {
     if (!std::isfinite(value)) [[unlikely]] not_finite();
     at = put_number(key_at(put_separator(at, separator), name, N - 1), value);
     return put_members(at, ",", rest...);
+  }
+  template <std::size_t N, class... Rest>
+  char* put_members(char* at, const char* separator, const char (&name)[N], Fresh value, const Rest&... rest) {
+    return put_members(at, separator, name, value.value, rest...);
   }
   template <std::size_t N, class... Rest>
   char* put_members(char* at, const char* separator, const char (&name)[N], long value, const Rest&... rest) {

@@ -16,7 +16,7 @@ template <class Json>
   json.key("nodes").begin_array();
   double x = 0;
   for (std::size_t k = 0; k < results.node_w.size(); ++k) {
-    json.object("node", static_cast<long>(k) + 1, "x", x, "w", results.node_w[k], "theta", results.node_theta[k]);
+    json.object("node", static_cast<long>(k) + 1, "x", x, "w", results.node_w[k], "theta", Fresh{results.node_theta[k]});
     if (k < model.spans.size()) x += model.spans[k].length;
   }
   json.end_array();
@@ -26,7 +26,7 @@ template <class Json>
 [[gnu::always_inline]] inline void write_reactions(Json& json, const engine::Results& results) {
   json.key("reactions").begin_array();
   for (const engine::Reaction& r : results.reactions) {
-    json.object("node", static_cast<long>(r.node) + 1, "force", r.force, "moment", r.moment);
+    json.object("node", static_cast<long>(r.node) + 1, "force", Fresh{r.force}, "moment", Fresh{r.moment});
   }
   json.end_array();
 }
@@ -80,8 +80,8 @@ template <class Json>
 template <class Json>
 [[gnu::always_inline]] inline void write_equilibrium(Json& json, const engine::Equilibrium& e) {
   json.key("equilibrium")
-      .object("applied", e.applied, "reactions", e.reactions, "foundation", e.foundation, "residual", e.residual,
-              "moment_residual", e.moment_residual);
+      .object("applied", Fresh{e.applied}, "reactions", Fresh{e.reactions}, "foundation", Fresh{e.foundation}, "residual", Fresh{e.residual},
+              "moment_residual", Fresh{e.moment_residual});
 }
 
 template <class Json>
