@@ -82,6 +82,22 @@ TEST_F(StreamTest, OneResultALineInOrderWithTheBadLinesNamed) {
   EXPECT_TRUE(has(lines[5], R"("title":"m6")"));
 }
 
+// A model whose results overflow is refused on its line once its writing
+// finds the first number that is not finite: the line holds the error
+// alone, and the next model's result (the same beam as the first) is
+// written whole, as the first was.
+TEST_F(StreamTest, AResultThatIsNotFiniteGivesItsLineAnError) {
+  const std::string overflowing = R"({"spans":[{"length":1000,"EI":1e-300}],"supports":["pin","pin"],)"
+                                  R"("loads":[{"type":"udl","span":1,"w":1e300}]})";
+  const StreamCounts counts = run(model_line("m1") + "\n" + overflowing + "\n" + model_line("m3") + "\n");
+  EXPECT_EQ(counts.failed, 1);
+  ASSERT_EQ(lines.size(), 3u) << output_;
+  EXPECT_EQ(lines[1], R"({"line":2,"error":"a result that is not a finite number"})");
+  std::string first = lines[0];
+  first.replace(first.find("\"m1\""), 4, "\"m3\"");
+  EXPECT_EQ(lines[2], first);
+}
+
 // Lines far longer than the reader's block, and many of them: nothing is
 // lost or cut where the blocks meet.
 TEST_F(StreamTest, LongLinesAcrossReadBlocks) {
