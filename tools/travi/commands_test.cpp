@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -242,7 +241,13 @@ TEST(Commands, FailuresNameTheFileAndExitWithTheirStatus) {
 TEST(Commands, VersionIsOneLine) {
   const Outcome run = travi({"--version"});
   EXPECT_EQ(run.status, EXIT_DONE);
-  EXPECT_TRUE(std::regex_match(run.out, std::regex("travi [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << run.out;
+  // "travi 1.2.3" and the end of the line: the name, then three numbers and two dots.
+  ASSERT_EQ(run.out.rfind("travi ", 0), 0u) << run.out;
+  const std::string version = run.out.substr(6);
+  EXPECT_EQ(version.find_first_not_of("0123456789."), version.size() - 1) << run.out;
+  EXPECT_EQ(version.back(), '\n') << run.out;
+  EXPECT_EQ(std::count(version.begin(), version.end(), '.'), 2) << run.out;
+  EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(version.front()))) << run.out;
   EXPECT_EQ(run.err, "");
 }
 
