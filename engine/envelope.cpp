@@ -218,6 +218,20 @@ Section arrangement_section(const Model& model, const Envelopes& env, int c, std
                         x, side);
 }
 
+EnvelopeSection envelope_section(const Model& model, const Envelopes& env, int c, int span, double x, Side side) {
+  const std::vector<EnvelopeSection> one{{x, span, x, side, {}, {}, {}, {}}};
+  SlotValues values(env.solutions, one, 0);
+  CombinationEnvelope scratch;  // for the patterns block_bounds marks
+  scratch.words = (env.shares.size() + 63) / 64;
+  scratch.patterns.assign(2 * 4 * scratch.words, 0);
+  Bounds bounds[BLOCK];
+  block_bounds(values.block(0), groups_of(model, env.shares, model.combinations[c]), 0, 4, bounds, scratch);
+  EnvelopeSection out = one[0];
+  out.M = bounds[0], out.V = bounds[1], out.w = bounds[2], out.theta = bounds[3];
+  for (Bounds* b : {&out.M, &out.V, &out.w, &out.theta}) b->max.pattern = b->min.pattern = 0;
+  return out;
+}
+
 std::vector<Section> arrangement_points(const Model& model, const Envelopes& env, int c, std::uint64_t unfavourable,
                                         Pattern loaded) {
   const std::vector<Group> groups = groups_of(model, env.shares, model.combinations[c]);

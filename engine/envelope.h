@@ -97,6 +97,13 @@ Envelopes envelopes(const Model& model);
 Section arrangement_section(const Model& model, const Envelopes& envelopes, int c, std::uint64_t unfavourable,
                             Pattern loaded, int span, double x, Side side);
 
+// The bounds of combination `c` at one section, as envelopes() finds them
+// at its points (the same sums in the same order): for drawings, which
+// need both sides of a load's jump. The section's x is its span's; its
+// bounds' patterns are not kept (each Bound::pattern is 0).
+EnvelopeSection envelope_section(const Model& model, const Envelopes& envelopes, int c, int span, double x,
+                                 Side side);
+
 // The same at every point of every span of the combination's envelope, in
 // order (the curve of the arrangement), the same numbers.
 std::vector<Section> arrangement_points(const Model& model, const Envelopes& envelopes, int c,

@@ -305,6 +305,32 @@ TEST(Envelope, ShearAtAPointLoadIsThatToItsRight) {
   EXPECT_DOUBLE_EQ(ce.at[0].V.min.value, -2);  // left of it +6
   EXPECT_DOUBLE_EQ(ce.at[0].V.max.value, 0);
   EXPECT_DOUBLE_EQ(ce.spans[0].points[1].V.min.value, -2);
+  // Its left, for drawings: Q on gives +6 there, off 0.
+  const EnvelopeSection left = envelope_section(m, envelopes(m), 0, 0, 1, Side::left);
+  EXPECT_DOUBLE_EQ(left.V.max.value, 6);
+  EXPECT_DOUBLE_EQ(left.V.min.value, 0);
+}
+
+// One section alone has the very bounds, and factors, of the envelope's
+// point there: the same sums in the same order.
+TEST(Envelope, ASectionAloneIsTheEnvelopeAtItsPoint) {
+  std::mt19937 random(7);
+  for (int n = 1; n <= 6; ++n) {
+    const Model m = random_beam(n, random);
+    const Envelopes env = envelopes(m);
+    for (int c = 0; c < static_cast<int>(m.combinations.size()); ++c)
+      for (const EnvelopeSpan& span : env.combinations[c].spans)
+        for (const EnvelopeSection& p : span.points) {
+          const EnvelopeSection alone = envelope_section(m, env, c, p.span, p.span_x, p.side);
+          for (Bounds EnvelopeSection::*q : {&EnvelopeSection::M, &EnvelopeSection::V, &EnvelopeSection::w,
+                                             &EnvelopeSection::theta}) {
+            EXPECT_EQ((alone.*q).max.value, (p.*q).max.value) << "spans " << n << ", x " << p.x;
+            EXPECT_EQ((alone.*q).min.value, (p.*q).min.value) << "spans " << n << ", x " << p.x;
+            EXPECT_EQ((alone.*q).max.unfavourable, (p.*q).max.unfavourable);
+            EXPECT_EQ((alone.*q).min.unfavourable, (p.*q).min.unfavourable);
+          }
+        }
+  }
 }
 
 // With no points per span the span's ends still give its extremes, as the

@@ -16,8 +16,10 @@
 
 #include "engine/engine.h"
 #include "tools/travi/drawing.h"
+#include "tools/travi/drawing_combinations.h"
 #include "tools/travi/drawing_curves.h"
 #include "tools/travi/drawing_numbers.h"
+#include "tools/travi/drawing_smooth.h"
 #include "tools/travi/drawing_svg_tags.h"
 #include "tools/travi/drawing_test_beam.h"
 #include "tests/test_support.h"
@@ -257,6 +259,37 @@ TEST(Drawing, CurvesJumpAtTheLoadsInsideASpan) {
                        [&](const Sample& s) { return s.x == x && std::fabs(s.value - value) < 1e-9; });
   };
   EXPECT_TRUE(through(panels[1].curve, from, R1));
+}
+
+// An envelope's curves, and the arrangements' behind them, go straight
+// down under a force inside a span too: by the force itself, at every
+// bound, when the other loads (a patterned uniform load here) have no jump
+// there. Between the evenly spaced points they would be a slope.
+TEST(Drawing, EnvelopesJumpAtTheLoadsInsideASpan) {
+  using engine::LoadType;
+  engine::Model model;
+  const double a = 1.234, P = 30;
+  model.spans = {{5, 1e4, 0}, {4, 1e4, 0}};
+  model.supports.assign(3, {true, false, 0, 0});
+  model.cases = {{"G", {{LoadType::point, 0, P, 0, 0, a}}, false},
+                 {"Q", {{LoadType::udl, 0, 8, 0, 0, 0}, {LoadType::udl, 1, 8, 0, 0, 0}}, true}};
+  model.combinations = {{"SLU", {{0, 1.0, 1.0}, {1, 0.0, 1.5}}}};
+  model.points_per_span = 4;  // the drawing's own points, none of them at the force
+  const std::vector<CombinationDrawing> drawings = combination_drawings(model, true);
+  ASSERT_EQ(drawings.size(), 1u);
+  const EnvelopeCurves& V = drawings[0].envelope.V;
+  const auto jumps = [&](const std::vector<double>& values) {
+    for (std::size_t k = 0; k + 1 < V.x.size(); ++k)
+      if (V.x[k] == a && V.x[k + 1] == a) return std::fabs(values[k] - values[k + 1] - P) < 1e-9;
+    return false;
+  };
+  EXPECT_TRUE(jumps(V.max));
+  EXPECT_TRUE(jumps(V.min));
+  ASSERT_FALSE(V.arrangements.empty());
+  for (const std::vector<double>& arrangement : V.arrangements) EXPECT_TRUE(jumps(arrangement));
+  EXPECT_TRUE(std::is_sorted(V.x.begin(), V.x.end()));
+  // Every point of the envelope is still there, and the force's two sides besides.
+  EXPECT_EQ(V.x.size(), 2 * (DRAWING_POINTS_PER_SPAN + 1) + 2u);
 }
 
 TEST(Drawing, NumbersInTheModelsUnits) {
