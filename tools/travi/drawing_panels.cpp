@@ -1,6 +1,8 @@
 #include "tools/travi/drawing_panels.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "tools/travi/drawing_beam.h"
 #include "tools/travi/drawing_fit.h"
@@ -15,6 +17,7 @@ const Font LEGEND_FONT{7.5, false, true, colours::grey};
 const Font AXIS_FONT{7, false, false, colours::grey};
 constexpr double MARGIN_LEFT = 70, MARGIN_RIGHT = 30, TITLE_HEIGHT = 30;
 constexpr double PANEL_HEIGHT = 150, PANEL_HEADER = 20, PANEL_GAP = 10, X_AXIS = 30, HEADROOM = 0.14;
+constexpr double LEGEND_GAP = 12;  // between a panel's title and its legend
 constexpr int SCALE_DIGITS = 3, AXIS_DIGITS = 4;
 
 struct Layout {
@@ -55,10 +58,24 @@ void x_axis(Canvas& canvas, const Plot& along, double length, double y) {
               Baseline::top);
 }
 
+// The legend at the right of the panel's title, on as many lines as the
+// room beside the title needs (an envelope's is long on a narrow page), the
+// first ones above the title's line, in the gap over the panel.
+void draw_legend(Canvas& canvas, const Panel& panel, const Box& box) {
+  const double room = box.right - box.left - canvas.text_width(panel.title, PANEL_FONT) - LEGEND_GAP;
+  const std::vector<std::string> lines = wrapped(canvas, panel.legend, LEGEND_FONT, room);
+  const double step = canvas.text_height(LEGEND_FONT);
+  double y = box.top - PANEL_HEADER + 4 - step * static_cast<double>(lines.size() - 1);
+  for (std::size_t k = 0; k < lines.size(); ++k, y += step) {
+    Tagged part(canvas, {"legend-" + panel.key + "-" + std::to_string(k + 1), "legend", lines[k]});
+    canvas.text({box.right, y}, lines[k], LEGEND_FONT, Align::right);
+  }
+}
+
 void draw_panel(Canvas& canvas, const Panel& panel, const Box& box, double length) {
   Tagged part(canvas, {"panel-" + panel.key, "panel", panel.title});
   canvas.text({box.left, box.top - PANEL_HEADER + 3}, panel.title, PANEL_FONT);
-  canvas.text({box.right, box.top - PANEL_HEADER + 4}, panel.legend, LEGEND_FONT, Align::right);
+  draw_legend(canvas, panel, box);
   const Range range = range_of({&panel.curve, &panel.max, &panel.min}, HEADROOM);
   const Plot plot(box, 0, length, range.lo, range.hi, panel.positive_down);
   draw_value_scale(canvas, plot, SCALE_DIGITS);

@@ -19,6 +19,7 @@
 #include "tools/travi/drawing_combinations.h"
 #include "tools/travi/drawing_curves.h"
 #include "tools/travi/drawing_numbers.h"
+#include "tools/travi/drawing_output.h"
 #include "tools/travi/drawing_smooth.h"
 #include "tools/travi/drawing_svg_tags.h"
 #include "tools/travi/drawing_test_beam.h"
@@ -290,6 +291,32 @@ TEST(Drawing, EnvelopesJumpAtTheLoadsInsideASpan) {
   EXPECT_TRUE(std::is_sorted(V.x.begin(), V.x.end()));
   // Every point of the envelope is still there, and the force's two sides besides.
   EXPECT_EQ(V.x.size(), 2 * (DRAWING_POINTS_PER_SPAN + 1) + 2u);
+}
+
+// A legend too long for the room beside its panel's title (an envelope's,
+// on a page narrower than the files) goes on two lines, whole, where
+// written on one it ran over the title.
+TEST(Drawing, ALongLegendIsWrappedBesideItsTitle) {
+  const engine::Model model = testing::every_kind_beam();
+  Envelope envelope;
+  for (EnvelopeCurves* c : {&envelope.M, &envelope.V, &envelope.w})
+    for (int k = 0; k <= 10; ++k) c->x.push_back(k * 0.9), c->max.push_back(k), c->min.push_back(-k);
+  const auto legend_lines = [&](double width) {
+    const std::string svg = picture_svg(envelope_picture(model, envelope, width));
+    std::vector<std::string> lines;
+    for (int k = 1; !part(svg, "legend-M-" + std::to_string(k)).empty(); ++k) {
+      const std::string group = part(svg, "legend-M-" + std::to_string(k));
+      const std::size_t from = group.find("<title>") + 7;
+      lines.push_back(group.substr(from, group.find("</title>") - from));
+    }
+    return lines;
+  };
+  const std::string whole = "envelope, maximum solid and minimum dashed; drawn on the tension side: sagging "
+                            "(positive) moments below the axis";
+  EXPECT_EQ(legend_lines(800), std::vector<std::string>{whole});
+  const std::vector<std::string> narrow = legend_lines(480);
+  ASSERT_EQ(narrow.size(), 2u);
+  EXPECT_EQ(narrow[0] + " " + narrow[1], whole);
 }
 
 TEST(Drawing, NumbersInTheModelsUnits) {
