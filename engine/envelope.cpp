@@ -233,13 +233,20 @@ EnvelopeSection envelope_section(const Model& model, const Envelopes& env, int c
 }
 
 std::vector<Section> arrangement_points(const Model& model, const Envelopes& env, int c, std::uint64_t unfavourable,
-                                        Pattern loaded) {
+                                        Pattern loaded, const std::vector<EnvelopeSection>& sections) {
   const std::vector<Group> groups = groups_of(model, env.shares, model.combinations[c]);
   std::vector<Section> out;
-  for (const EnvelopeSpan& span : env.combinations[c].spans)
-    for (const EnvelopeSection& p : span.points)
-      out.push_back(arrangement_at(model, env, groups, unfavourable, loaded, p.span, p.span_x, p.side));
+  out.reserve(sections.size());
+  for (const EnvelopeSection& p : sections)
+    out.push_back(arrangement_at(model, env, groups, unfavourable, loaded, p.span, p.span_x, p.side));
   return out;
+}
+
+std::vector<Section> arrangement_points(const Model& model, const Envelopes& env, int c, std::uint64_t unfavourable,
+                                        Pattern loaded) {
+  std::vector<EnvelopeSection> points;
+  for (const EnvelopeSpan& span : env.combinations[c].spans) points.insert(points.end(), span.points.begin(), span.points.end());
+  return arrangement_points(model, env, c, unfavourable, loaded, points);
 }
 
 }  // namespace engine

@@ -109,4 +109,9 @@ EnvelopeSection envelope_section(const Model& model, const Envelopes& envelopes,
 std::vector<Section> arrangement_points(const Model& model, const Envelopes& envelopes, int c,
                                         std::uint64_t unfavourable, Pattern loaded);
 
+// The same at each of `sections` (where each is: its span, span_x and side), in order.
+std::vector<Section> arrangement_points(const Model& model, const Envelopes& envelopes, int c,
+                                        std::uint64_t unfavourable, Pattern loaded,
+                                        const std::vector<EnvelopeSection>& sections);
+
 }  // namespace engine

@@ -43,47 +43,29 @@ std::vector<const Bound*> extremes_of(const engine::CombinationEnvelope& c, Fiel
   return out;
 }
 
-// Where a combination's curves go through, span by span: the envelope's
-// evenly spaced points, and both sides of each force and couple inside a
-// span, where V or M jumps (drawn through the points alone, a jump would
-// be a slope).
-struct Place {
-  int span;
-  double span_x;
-  engine::Side side;
-  const EnvelopeSection* point;  // the envelope's own, or none at a load
-};
-
-std::vector<Place> places_of(const engine::Model& model, const engine::CombinationEnvelope& ce,
-                             const std::vector<engine::Load>& loads) {
-  std::vector<Place> out;
-  for (int e = 0; e < static_cast<int>(ce.spans.size()); ++e) {
-    std::vector<Place> span;
-    for (const EnvelopeSection& p : ce.spans[e].points) span.push_back({e, p.span_x, p.side, &p});
-    for (const engine::Load& l : loads) {
-      const bool jumps = l.type == engine::LoadType::point || l.type == engine::LoadType::couple;
-      if (!jumps || l.index != e || l.at <= 0 || l.at >= model.spans[e].length) continue;  // a node's: drawn there
-      span.push_back({e, l.at, engine::Side::left, nullptr});
-      span.push_back({e, l.at, engine::Side::right, nullptr});
-    }
-    std::stable_sort(span.begin(), span.end(),
-                     [](const Place& a, const Place& b) { return std::pair{a.span_x, a.side} < std::pair{b.span_x, b.side}; });
-    out.insert(out.end(), span.begin(), span.end());
-  }
-  return out;
-}
-
-// The envelope at each place, with x from the left end of the beam.
-std::vector<EnvelopeSection> sections_at(const engine::Model& model, const engine::Envelopes& env, int c,
-                                         const std::vector<Place>& places) {
+// Where a combination's curves go through, span by span, with x from the
+// left end of the beam: the envelope's evenly spaced points, and the
+// sections at its loads (load_places), both sides of a force or couple.
+std::vector<EnvelopeSection> sections_of(const engine::Model& model, const engine::Envelopes& env, int c,
+                                         const std::vector<engine::Load>& loads) {
+  const engine::CombinationEnvelope& ce = env.combinations[c];
+  const std::vector<LoadPlace> places = load_places(model, loads);
   std::vector<EnvelopeSection> out;
-  for (const Place& p : places) {
-    if (p.point) {
-      out.push_back(*p.point);
-      continue;
+  for (int e = 0; e < static_cast<int>(ce.spans.size()); ++e) {
+    std::vector<EnvelopeSection> span(ce.spans[e].points);
+    const double start = span.front().x;
+    for (const LoadPlace& p : places) {
+      if (p.span != e) continue;
+      for (const engine::Side side : {engine::Side::left, engine::Side::right}) {
+        if (side == engine::Side::left && !p.jumps) continue;
+        span.push_back(engine::envelope_section(model, env, c, e, p.x, side));
+        span.back().x = start + p.x;
+      }
     }
-    EnvelopeSection& s = out.emplace_back(engine::envelope_section(model, env, c, p.span, p.span_x, p.side));
-    s.x = env.combinations[c].spans[p.span].points.front().x + p.span_x;
+    std::stable_sort(span.begin(), span.end(), [](const EnvelopeSection& a, const EnvelopeSection& b) {
+      return std::pair{a.span_x, a.side} < std::pair{b.span_x, b.side};
+    });
+    out.insert(out.end(), span.begin(), span.end());
   }
   return out;
 }
@@ -92,24 +74,24 @@ std::vector<EnvelopeSection> sections_at(const engine::Model& model, const engin
 // quantities whose extremes it gives.
 class ArrangementCurves {
  public:
-  ArrangementCurves(const engine::Model& model, const engine::Envelopes& env, int c, const std::vector<Place>& places)
-      : model_(model), env_(env), c_(c), places_(places) {}
+  ArrangementCurves(const engine::Model& model, const engine::Envelopes& env, int c,
+                    const std::vector<EnvelopeSection>& sections)
+      : model_(model), env_(env), c_(c), sections_(sections) {}
 
   const std::vector<engine::Section>& of(const Bound& b) {
     const engine::CombinationEnvelope& ce = env_.combinations[c_];
     for (const auto& [known, points] : curves_)
       if (known->unfavourable == b.unfavourable && ce.pattern(*known) == ce.pattern(b)) return points;
-    std::vector<engine::Section> points;
-    for (const Place& p : places_)
-      points.push_back(engine::arrangement_section(model_, env_, c_, b.unfavourable, ce.pattern(b), p.span, p.span_x, p.side));
-    return curves_.emplace_back(&b, std::move(points)).second;
+    return curves_
+        .emplace_back(&b, engine::arrangement_points(model_, env_, c_, b.unfavourable, ce.pattern(b), sections_))
+        .second;
   }
 
  private:
   const engine::Model& model_;
   const engine::Envelopes& env_;
   int c_;
-  const std::vector<Place>& places_;
+  const std::vector<EnvelopeSection>& sections_;
   std::vector<std::pair<const Bound*, std::vector<engine::Section>>> curves_;
 };
 
@@ -144,9 +126,8 @@ std::vector<CombinationDrawing> combination_drawings(const engine::Model& model,
       d.beam.loads.insert(d.beam.loads.end(), loads.begin(), loads.end());
     }
     const engine::CombinationEnvelope& ce = env.combinations[c];
-    const std::vector<Place> places = places_of(fine, ce, d.beam.loads);
-    const std::vector<EnvelopeSection> sections = sections_at(fine, env, c, places);
-    ArrangementCurves curves(fine, env, c, places);
+    const std::vector<EnvelopeSection> sections = sections_of(fine, env, c, d.beam.loads);
+    ArrangementCurves curves(fine, env, c, sections);
     ArrangementCurves* drawn = arrangements ? &curves : nullptr;
     d.envelope.M = curves_of(ce, sections, &EnvelopeSection::M, &engine::Section::M, drawn);
     d.envelope.V = curves_of(ce, sections, &EnvelopeSection::V, &engine::Section::V, drawn);

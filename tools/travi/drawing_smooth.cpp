@@ -12,26 +12,28 @@ engine::Results smooth_results(const engine::Model& model, const engine::Results
   return engine::solve(finer);
 }
 
-std::vector<std::vector<engine::Section>> load_sections(const engine::Model& model) {
-  struct Place {
-    int span;
-    double x;
-    bool jumps;  // a force or a couple there; a patch's end only bends the curves
+std::vector<LoadPlace> load_places(const engine::Model& model, const std::vector<engine::Load>& loads) {
+  std::vector<LoadPlace> places;
+  const auto inside = [&](int span, double x) {
+    return x > 0 && x < model.spans[static_cast<std::size_t>(span)].length;
   };
-  std::vector<Place> places;
-  for (const engine::Load& load : model.loads) {
+  for (const engine::Load& load : loads) {
     if (load.type == engine::LoadType::point || load.type == engine::LoadType::couple) {
-      places.push_back({load.index, load.at, true});
+      if (inside(load.index, load.at)) places.push_back({load.index, load.at, true});
     } else if (load.type == engine::LoadType::patch) {
-      places.push_back({load.index, load.from, false});
-      places.push_back({load.index, load.to, false});
+      if (inside(load.index, load.from)) places.push_back({load.index, load.from, false});
+      if (inside(load.index, load.to)) places.push_back({load.index, load.to, false});
     }
   }
+  return places;
+}
+
+std::vector<std::vector<engine::Section>> load_sections(const engine::Model& model) {
+  const std::vector<LoadPlace> places = load_places(model, model.loads);
   std::vector<std::vector<engine::Section>> sections(model.spans.size());
   if (places.empty()) return sections;
   const engine::Solution solution = engine::solve_for(model, model.loads);
-  for (const Place& p : places) {
-    if (p.x <= 0 || p.x >= model.spans[static_cast<std::size_t>(p.span)].length) continue;  // a node's, drawn there
+  for (const LoadPlace& p : places) {
     std::vector<engine::Section>& span = sections[static_cast<std::size_t>(p.span)];
     if (p.jumps) span.push_back(engine::evaluate(model, solution, p.span, p.x, engine::Side::left));
     span.push_back(engine::evaluate(model, solution, p.span, p.x, engine::Side::right));

@@ -17,6 +17,16 @@ constexpr int DRAWING_POINTS_PER_SPAN = 48;
 // else the model solved again with that many (the same values elsewhere).
 engine::Results smooth_results(const engine::Model& model, const engine::Results& results);
 
+// A load's place inside a span where a curve needs a section of its own:
+// a force or a couple, where V or M jumps (both sides are wanted), or a
+// patch's end, where the curves bend. A node's load is drawn at the node.
+struct LoadPlace {
+  int span;
+  double x;
+  bool jumps;
+};
+std::vector<LoadPlace> load_places(const engine::Model& model, const std::vector<engine::Load>& loads);
+
 // For each span, the sections just left and just right of each point load
 // and couple of the model's loads inside it, and at each end of a patch
 // inside it, solved exactly; in the order of the loads.
