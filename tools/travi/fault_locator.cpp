@@ -194,7 +194,69 @@ class Walk {
   std::vector<std::string> path_;  // the pointer's tokens to the value being read
 };
 
+// Where the bytes stop being UTF-8 (RFC 3629: no overlong forms, no
+// surrogates, nothing past U+10FFFF), or npos.
+std::size_t first_not_utf8(std::string_view text) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char lead = byte(i);
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    // The length of the character and the range of its second byte.
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
+    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
+    if (length == 0 || i + length > text.size() || byte(i + 1) < low || byte(i + 1) > high) return i;
+    for (std::size_t k = 2; k < length; ++k) {
+      if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return i;
+    }
+    i += length;
+  }
+  return std::string_view::npos;
+}
+
+// Where a string holds a control character, or where a bracket opens a
+// level deeper than the parser goes, or npos. Brackets and control
+// characters count only outside and inside strings respectively.
+std::size_t first_in_strings_or_brackets(std::string_view text, ByteFault kind) {
+  bool in_string = false;
+  int depth = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (c == '\\') ++i;  // the escaped character is no quote
+      else if (c == '"') in_string = false;
+      else if (kind == ByteFault::control_character && static_cast<unsigned char>(c) < 0x20) return i;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > MAX_DEPTH && kind == ByteFault::too_deep) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
+
+std::optional<SyntaxFault> find_byte_fault(std::string_view json, ByteFault kind) {
+  const std::size_t at = kind == ByteFault::not_utf8 ? first_not_utf8(json) : first_in_strings_or_brackets(json, kind);
+  if (at == std::string_view::npos) return std::nullopt;
+  switch (kind) {
+    case ByteFault::not_utf8: return place(json, at, "a byte that is not UTF-8");
+    case ByteFault::control_character:
+      return place(json, at, "a control character in a string: write it as an escape, such as \\t or \\u0001");
+    case ByteFault::too_deep:
+      return place(json, at, "nested deeper than " + std::to_string(MAX_DEPTH) + " arrays and objects");
+  }
+  return std::nullopt;
+}
 
 std::optional<TextFault> find_text_fault(std::string_view json, bool numbers_too_large) {
   // A copy padded with blanks, whatever padding the caller's text has: a

@@ -126,7 +126,7 @@ class Members {
     for (auto [key, member] : object) {
       const std::size_t slot = next < count_ && same_name(known_[next], key) ? next : slot_of(key);
       next = slot + 1;
-      if (slot == count_) refuse(place_, "unknown member " + quoted(key) + " in " + what);
+      if (slot == count_) refuse_unknown(key, what);
       if (present_[slot]) refuse(place_, quoted(key) + " is given more than once");
       present_[slot] = true;
       slots_[slot] = member;
@@ -134,6 +134,13 @@ class Members {
   }
 
   const Place& place() const { return place_; }
+
+  // A member of the model itself is named by its own pointer: the
+  // model's is empty, which would name no place at all.
+  [[noreturn]] void refuse_unknown(std::string_view key, const char* what) const {
+    if (!place_.parent) refuse(place_.member(key), "unknown member " + quoted(key) + " in the model");
+    refuse(place_, "unknown member " + quoted(key) + " in " + what);
+  }
 
   std::optional<element> find(std::string_view key) const {
     const std::size_t slot = slot_of(key);
@@ -422,9 +429,22 @@ void read_document(const element& root, engine::Model& model) {
     model.points_per_span = points_per_span_of(*points, top.member("points_per_span"));
 }
 
+// The parser's faults that lie in the bytes rather than in a value.
+std::optional<ByteFault> byte_fault_of(simdjson::error_code error) {
+  switch (error) {
+    case simdjson::UTF8_ERROR: return ByteFault::not_utf8;
+    case simdjson::UNESCAPED_CHARS: return ByteFault::control_character;
+    case simdjson::DEPTH_ERROR: return ByteFault::too_deep;
+    default: return std::nullopt;
+  }
+}
+
 // The parser's refusal in words, with the place where we can find it.
 [[noreturn]] void refuse_unparsed(simdjson::error_code error, std::string_view json) {
   if (error == simdjson::EMPTY) throw engine::ModelError("", "no JSON document, the text is empty");
+  if (auto kind = byte_fault_of(error)) {
+    if (auto fault = find_byte_fault(json, *kind)) throw JsonSyntaxError(fault->line, fault->column, fault->fault);
+  }
   if (auto fault = find_text_fault(json, error == simdjson::NUMBER_ERROR)) {
     if (const auto* number = std::get_if<NumberFault>(&*fault)) throw engine::ModelError(number->pointer, number->fault);
     const SyntaxFault& syntax = std::get<SyntaxFault>(*fault);

@@ -176,9 +176,14 @@ TEST(ModelReader, TextThatIsNotJsonIsRefusedAtItsLineAndColumn) {
       {R"({"title": "a\qb"})", "line 1, column 11: not a JSON document: a bad escape in this string"},
       {R"(true [])", "line 1, column 6: not a JSON document: text after the end of the document"},
       {" \n\t", "no JSON document, the text is empty"},
-      {"{\"title\": \"\xFF\"}", "not a JSON document: The input is not valid UTF-8"},
-      {"{\"title\": \"a\tb\"}",
-       "not a JSON document: Within strings, some characters must be escaped, we found unescaped characters"},
+      {"{\"title\":\n \"Trave \xC3\xA0 \xFF\"}", "line 2, column 11: not a JSON document: a byte that is not UTF-8"},
+      {"{\"title\": \"\xE0\x80\xAF\"}", "line 1, column 12: not a JSON document: a byte that is not UTF-8"},
+      {"{\"title\": \"\xED\xA0\x80\"}", "line 1, column 12: not a JSON document: a byte that is not UTF-8"},
+      {"{\"title\": \"a\\\"\tb\"}",
+       "line 1, column 15: not a JSON document: a control character in a string: write it as an escape, such as \\t "
+       "or \\u0001"},
+      {"{\"title\": " + std::string(1024, '[') + std::string(1024, ']') + "}",
+       "line 1, column 1034: not a JSON document: nested deeper than 1024 arrays and objects"},
   };
   for (const auto& c : cases) EXPECT_EQ(refusal_of(c.json), c.refusal) << c.json;
 }
@@ -227,7 +232,8 @@ TEST(ModelReader, RefusalsNameThePlaceAndTheFault) {
        "must be a number, not null"},
       {R"({"spans":[{"length":2,"EI":1}],"supports":["pin","pin"],"title":3})", "/title", "must be a string"},
       {R"({"spans":[{"length":2,"EI":1}],"supports":["pin","pin"],"$schema":3})", "/$schema", "must be a string"},
-      {R"({"spans":[{"length":2,"EI":1}],"supports":["pin","pin"],"load":[]})", "", "unknown member \"load\""},
+      {R"({"spans":[{"length":2,"EI":1}],"supports":["pin","pin"],"load":[]})", "/load",
+       "unknown member \"load\" in the model"},
       {with_loads(R"({"span":1,"w":2})"), "/loads/0", "\"type\" is missing"},
       {with_loads(R"({"type":"uniform","span":1,"w":2})"), "/loads/0/type", "unknown load type \"uniform\""},
       {with_loads(R"({"type":"udl","w":2})"), "/loads/0", "\"span\" is missing"},
