@@ -217,6 +217,9 @@ int solve_one(const SolveOptions& options, std::FILE* out, std::FILE* err) {
     // Loaded first, so that a run that cannot draw writes nothing.
     const drawing_module::EntryTable* module = options.drawings.empty() ? nullptr : &load_drawing_module();
     const engine::Model model = read_model(options.input);
+    // Refused before anything is written: drawings without what was asked for are no success.
+    if (options.patterns && model.combinations.empty())
+      throw std::runtime_error("--patterns draws the load arrangements of combinations, and the model has none");
     const engine::Results results = engine::solve(model);
     const bool combined = !model.cases.empty() || !model.combinations.empty();
     const CaseResults cases = combined ? solve_cases(model) : CaseResults{};

@@ -224,6 +224,8 @@ TEST(Commands, FailuresNameTheFileAndExitWithTheirStatus) {
        "--quantity takes M, V, w, theta or R, not 'N'"},
       {{"influence", outside, "--quantity", "V", "--at", "1m"}, EXIT_BAD_USAGE, "--at takes an abscissa, not '1m'"},
       {{"solve", "--patterns", outside}, EXIT_BAD_USAGE, "--patterns shows the arrangements in the drawings"},
+      {{"solve", "--svg", (folder / "plain").string(), "--patterns", sound}, EXIT_BAD_MODEL,
+       "travi: error: --patterns draws the load arrangements of combinations, and the model has none: " + sound},
       {{"frob"}, EXIT_BAD_USAGE, "travi: unknown command 'frob'"},
       {{"help", "frob"}, EXIT_BAD_USAGE, "travi: no help on 'frob'"},
       {{"help", "solve", "--csv"}, EXIT_BAD_USAGE, "travi: help on one command at a time ('--csv' is one too many)"},
@@ -236,6 +238,8 @@ TEST(Commands, FailuresNameTheFileAndExitWithTheirStatus) {
     EXPECT_TRUE(has(run.err, c.message)) << run.err;
   }
   EXPECT_FALSE(fs::exists(folder / "no"));
+  for (const auto& entry : fs::directory_iterator(folder / ""))
+    EXPECT_FALSE(entry.path().filename().string().starts_with("plain")) << entry.path();
 }
 
 TEST(Commands, VersionIsOneLine) {
