@@ -13,8 +13,9 @@
 
 // The shortest round-trip significand and exponent come from libfmt's
 // Dragonbox, compiled in from the headers (the library's own formatting is
-// slower than std::to_chars here; its digit search is twice as fast). The
-// function sits in fmt's detail namespace of the Debian package's version.
+// slower than std::to_chars here; its digit search is twice as fast): its
+// search, and its steps and table for the common case (quick_decimal
+// below), all in fmt's detail namespace of the Debian package's version.
 // Its full table of powers of ten (10 kB) is read as it is, not rebuilt
 // from a compressed one by multiplications at every number.
 #define FMT_USE_FULL_CACHE_DRAGONBOX 1
@@ -105,22 +106,22 @@ inline __m128i sixteen_digits(std::uint32_t high, std::uint32_t low) {
 }
 #endif
 
-// The seventeen digits of a significand of `count` digits: the
-// significand times 10^(17 - count), so the same few steps whatever its
-// length, and the '0's after its digits come with them. The first digit is
-// a byte, the other sixteen are kept in a register (made at once in its
-// 16-bit lanes, each part below 10^4 in four) and stored straight into the
-// text: laid out in a scratch buffer and copied from there, each number
-// waited on its own stores being read back at other widths.
+// The seventeen digits of a significand scaled to seventeen (in [10^16,
+// 10^17): its own digits and the '0's after them, so the same few steps
+// whatever its length). The first digit is a byte, the other sixteen are
+// kept in a register (made at once in its 16-bit lanes, each part below
+// 10^4 in four) and stored straight into the text: laid out in a scratch
+// buffer and copied from there, each number waited on its own stores being
+// read back at other widths.
 class Digits {
  public:
-  Digits(std::uint64_t value, int count) {
-    const std::uint64_t scaled = value * POWERS_OF_TEN[static_cast<std::size_t>(MOST_DIGITS - count)];
-    const std::uint64_t lead = scaled / POWERS_OF_TEN[16];
+  explicit Digits(std::uint64_t scaled) {
+    // The first nine digits and the last eight, then the first alone.
+    const std::uint64_t first_nine = scaled / 100000000;
+    const auto low = static_cast<std::uint32_t>(scaled - first_nine * 100000000);
+    const std::uint32_t lead = static_cast<std::uint32_t>(first_nine) / 100000000;
+    const std::uint32_t high = static_cast<std::uint32_t>(first_nine) - lead * 100000000;
     lead_ = static_cast<char>('0' + lead);
-    const std::uint64_t rest = scaled - lead * POWERS_OF_TEN[16];
-    const auto high = static_cast<std::uint32_t>(rest / 100000000);
-    const auto low = static_cast<std::uint32_t>(rest % 100000000);
 #if defined(__SSE2__)
     rest_ = sixteen_digits(high, low);
 #else
@@ -128,6 +129,9 @@ class Digits {
     put_eight_digits(rest_ + 8, low);
 #endif
   }
+  // A significand of `count` digits.
+  Digits(std::uint64_t value, int count)
+      : Digits(value * POWERS_OF_TEN[static_cast<std::size_t>(MOST_DIGITS - count)]) {}
   char lead() const { return lead_; }
   // The sixteen digits after the first, at `at`.
   void put_rest(char* at) const {
@@ -146,6 +150,22 @@ class Digits {
     std::memcpy(&next, rest_, 8);
 #endif
     return static_cast<unsigned char>(lead_) | next << 8;
+  }
+  // The count of digits up to the last that is not '0' (1 to 17): one
+  // comparison of the sixteen at once, where dividing the zeros off the
+  // significand took a loop of products.
+  int significant() const {
+#if defined(__SSE2__)
+    const auto zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(rest_, _mm_set1_epi8('0'))));
+    // The place of the last digit not '0' among the sixteen, one on; the
+    // first digit's bit below them.
+    const unsigned kept = (zeros ^ 0xffff) << 1 | 1;
+    return (31 ^ __builtin_clz(kept)) + 1;
+#else
+    int count = 17;
+    while (count > 1 && rest_[count - 2] == '0') --count;
+    return count;
+#endif
   }
 
  private:
@@ -195,15 +215,82 @@ enum class Form { general, scientific, result };
 // exponent of 15), below it as integers.
 constexpr int RESULT_EXPONENT_FROM = 15;
 
-template <Form form>
-[[gnu::always_inline]] inline char* shortest(char* at, double value) {
-  char* const start = at;
-  if (std::signbit(value)) *at++ = '-';
-  const auto decimal = fmt::detail::dragonbox::to_decimal(std::abs(value));
+namespace dragonbox = fmt::detail::dragonbox;
+
+// The shortest decimal of a finite double, its significand scaled to
+// seventeen digits: the value is `scaled` (in [10^16, 10^17)) times
+// 10^(exponent - 16), so `exponent` is that of its first digit.
+struct Decimal {
+  std::uint64_t scaled;
+  int exponent;
+};
+
+// libfmt's own search, for every magnitude: its significand's digits
+// counted to scale it.
+Decimal exact_decimal(double magnitude) {
+  const auto decimal = dragonbox::to_decimal(magnitude);
   const int count = digit_count(decimal.significand);
-  const Digits digits(decimal.significand, count);
-  // The value is d.ddd times ten to this.
-  const int exponent = decimal.exponent + count - 1;
+  return {decimal.significand * POWERS_OF_TEN[static_cast<std::size_t>(MOST_DIGITS - count)],
+          decimal.exponent + count - 1};
+}
+
+// Dragonbox's search for the shortest digits of the magnitude of these
+// bits, where it needs none of its exact checks (all but about one double
+// in fifty): libfmt's steps, its table and its arithmetic, with the digits
+// left with the '0's they end in. Its significand has 16 or 17 digits then
+// (4.5e15 to 9.1e16, the larger divisor's times ten), so it is scaled to
+// seventeen by one comparison, and the '0's are counted off its digits
+// once they are made (libfmt divides them off by a loop of products, and
+// they were counted again to scale it back). Both divisors' results are
+// made and one is taken, where a branch between them went wrong on every
+// other number; false for a subnormal, a power of two (its interval is
+// shorter below it), 0, and where the search must check a tie or an end
+// of the interval exactly.
+[[gnu::always_inline]] inline bool quick_decimal(std::uint64_t bits, Decimal& out) {
+  using info = dragonbox::float_info<double>;
+  using cache = dragonbox::cache_accessor<double>;
+  constexpr int SIGNIFICAND_BITS = 52;
+  const auto biased = static_cast<int>(bits >> SIGNIFICAND_BITS);
+  std::uint64_t significand = bits & ((std::uint64_t{1} << SIGNIFICAND_BITS) - 1);
+  if (biased == 0 || significand == 0) [[unlikely]] return false;
+  const int exponent = biased - 1075;  // of the significand's last bit
+  significand |= std::uint64_t{1} << SIGNIFICAND_BITS;
+  const int minus_k = dragonbox::floor_log10_pow2(exponent) - info::kappa;
+  const auto power = cache::get_cached_power(-minus_k);
+  const int beta = exponent + dragonbox::floor_log2_pow10(-minus_k);
+  const std::uint32_t delta = cache::compute_delta(power, beta);
+  const auto z_mul = cache::compute_mul((significand << 1 | 1) << beta, power);
+  // The larger divisor: a multiple of 10^(kappa + 1) in the interval,
+  // where the remainder is below delta.
+  const std::uint64_t digits = dragonbox::divide_by_10_to_kappa_plus_1(z_mul.result);
+  const auto r = static_cast<std::uint32_t>(z_mul.result - info::big_divisor * digits);
+  const bool larger = r < delta;
+  // The smaller divisor: the digit after, from the distance to the right
+  // end (at most 10^(kappa + 1) there), unless that is a multiple of
+  // 10^kappa: its quotient by 100 and the test for none left over from one
+  // product, as libfmt has them (made here for both divisors, as the
+  // larger's distance may wrap around). A remainder of 0 is left to the
+  // exact search too (the right end may be excluded).
+  static_assert(info::small_divisor == 100);
+  constexpr std::uint32_t RECIPROCAL = (1u << 16) / 100 + 1;
+  const std::uint32_t dist = (r - (delta / 2) + (info::small_divisor / 2)) * RECIPROCAL;
+  const bool divisible = (dist & 0xffff) < RECIPROCAL;
+  if ((r == delta) | (r == 0) | (!larger & divisible)) [[unlikely]] return false;
+  // `digits` times 10^(minus_k + kappa), 16 or 17 of them; the smaller
+  // divisor's digit and the scale taken by masks and products, not
+  // branches.
+  const std::uint64_t tens = digits * 10 + ((dist >> 16) & (std::uint64_t{larger} - 1));
+  const bool sixteen = tens < POWERS_OF_TEN[16];
+  out = {tens * (1 + 9 * std::uint64_t{sixteen}), minus_k + info::kappa + 16 - sixteen};
+  return true;
+}
+
+// The text of a decimal, its sign already written.
+template <Form form>
+[[gnu::always_inline]] inline char* lay_out(char* at, Decimal decimal) {
+  const Digits digits(decimal.scaled);
+  const int count = digits.significant();
+  const int exponent = decimal.exponent;
   // The general form is plain where printf's %g with its default
   // precision would be: for a decimal exponent from -4 to 5.
   if (form != Form::scientific && exponent >= -4 && exponent < GENERAL_PLAIN_BELOW) {
@@ -233,16 +320,42 @@ template <Form form>
     std::memcpy(at, &head, 8);
     return at + 1 + count;
   }
-  // A whole number below 1e15 (no digit after the point: its shortest
-  // digits are its own, exact in a double) as an integer.
-  if (form == Form::result && exponent < RESULT_EXPONENT_FROM && count <= exponent + 1)
-    return write_integer(start, static_cast<long long>(value));
+  // A whole number below 1e15 as an integer: no digit after the point, so
+  // its shortest digits are its own (exact in a double) and the '0's after
+  // them.
+  if (form == Form::result && exponent < RESULT_EXPONENT_FROM && count <= exponent + 1) {
+    at[0] = digits.lead();
+    digits.put_rest(at + 1);
+    return at + exponent + 1;
+  }
   // d.ddde+XX
   digits.put_rest(at + 2);
   at[0] = digits.lead();
   if (count == 1) return write_exponent(at + 1, exponent);
   at[1] = '.';
   return write_exponent(at + 1 + count, exponent);
+}
+
+// The doubles the quick search leaves, apart: the writer's own path then
+// keeps no registers for them.
+template <Form form>
+[[gnu::noinline]] char* exact_number(char* at, double magnitude) {
+  return lay_out<form>(at, exact_decimal(magnitude));
+}
+
+template <Form form>
+[[gnu::always_inline]] inline char* shortest(char* at, double value) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  // The minus sign stored whatever the sign, and stepped over for a
+  // negative number: a branch on it guessed wrong for a third of the
+  // results.
+  *at = '-';
+  at += bits >> 63;
+  const std::uint64_t magnitude = bits & ~(std::uint64_t{1} << 63);
+  Decimal decimal;
+  if (!quick_decimal(magnitude, decimal)) [[unlikely]]
+    return exact_number<form>(at, std::bit_cast<double>(magnitude));
+  return lay_out<form>(at, decimal);
 }
 
 }  // namespace
@@ -252,8 +365,7 @@ char* write_shortest(char* at, double value, std::chars_format format) {
   return shortest<Form::scientific>(at, value);
 }
 
-// Dragonbox inlined: a call of its own saved and restored registers at every number.
-[[gnu::flatten]] char* write_number(char* at, double value) noexcept {
+char* write_number(char* at, double value) noexcept {
   // Zeros (the held freedoms, a free end's moment) are "0", a negative one
   // too (its bits but the sign's are 0).
   if (std::bit_cast<std::uint64_t>(value) << 1 == 0) {
