@@ -210,20 +210,6 @@ template <int count>
   }
 }
 
-// Level J at u from the levels W at the middle, C and psi_0 to psi_4 at u.
-template <int J>
-[[gnu::always_inline]] inline double level_at(const double W[4], double C, const double p[5]) {
-  const double y = W[0] - C;
-  if constexpr (J == 0) return W[0] * p[0] + W[1] * p[1] + W[2] * p[2] + W[3] * p[3] + 4 * C * p[4];
-  if constexpr (J == 1) return W[1] * p[0] + W[2] * p[1] + W[3] * p[2] - 4 * y * p[3];
-  if constexpr (J == 2) return W[2] * p[0] + W[3] * p[1] - 4 * (y * p[2] + W[1] * p[3]);
-  return W[3] * p[0] - 4 * (y * p[1] + W[1] * p[2] + W[2] * p[3]);
-}
-
-[[gnu::always_inline]] inline void levels(const double W[4], double C, const double p[5], double L[4]) {
-  L[0] = level_at<0>(W, C, p), L[1] = level_at<1>(W, C, p), L[2] = level_at<2>(W, C, p), L[3] = level_at<3>(W, C, p);
-}
-
 // Level I of the ring (y in place of w) from the levels L.
 template <int I>
 double ring(const double L[4], double C) {
@@ -527,12 +513,16 @@ SpanValues foundation_piece(SpanExtremes& x, SpanIntegral& integral, const SpanS
     Stretch st;
     st.xc = x0 + h, st.h = h, st.uh = uh, st.C = f.settlement, st.rounds = rounds;
     std::copy(W, W + 4, st.ends[0]);  // the left end's levels are the state carried there
+    // The middle from the left end, and the right end from the middle,
+    // each by the products of the levels with psi_0 to psi_4 at uh.
+    const __m128d p12 = _mm_loadu_pd(p + 1), p34 = _mm_loadu_pd(p + 3);
     {
       double middle[4];
-      levels(W, st.C, p, middle);
+      st.set_middle(W);
+      st.levels_of(p[0], p12, p34, middle);
       st.set_middle(middle);
     }
-    st.levels_of(p[0], _mm_loadu_pd(p + 1), _mm_loadu_pd(p + 3), st.ends[1]);
+    st.levels_of(p[0], p12, p34, st.ends[1]);
     search(x, st, f, x0, x1, moved);
     moved = false;
     // The integrals of w and of (x - xc) w over the stretch: the odd parts
