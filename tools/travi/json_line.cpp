@@ -11,6 +11,4 @@ char* JsonLine::grow(std::string& buffer, std::size_t size) {
   return buffer.data();
 }
 
-void JsonLine::not_finite() { not_finite_result(); }
-
 }  // namespace travi

@@ -167,7 +167,6 @@ class JsonLine {
   }
   template <std::size_t N, class... Rest>
   [[gnu::always_inline]] char* put_members(char* at, const char (&name)[N], Fresh value, const Rest&... rest) {
-    if (!std::isfinite(value.value)) [[unlikely]] not_finite();
     return put_more(write_number(put_key(at, name), value.value), rest...);
   }
   template <std::size_t N, class... Rest>
@@ -180,12 +179,15 @@ class JsonLine {
     *at = ',';
     return put_members(at + 1, rest...);
   }
-  // Node and span numbers in one or two stores.
+  // Node and span numbers below 100 in one store of two bytes from the
+  // table of digit pairs: for one digit the second of its pair and a byte
+  // past the text.
   [[gnu::always_inline]] static char* put_integer(char* at, long value) {
-    if (value > 0 && value < 100) {
-      at[0] = static_cast<char>('0' + value / 10);
-      at[value >= 10] = static_cast<char>('0' + value % 10);
-      return at + 1 + (value >= 10);
+    const auto small = static_cast<unsigned long>(value);
+    if (small < 100) {
+      const bool one = small < 10;
+      std::memcpy(at, DIGIT_PAIRS + 2 * small + one, 2);
+      return at + 2 - one;
     }
     return write_integer(at, value);
   }
@@ -203,7 +205,6 @@ class JsonLine {
       std::memcpy(at, text, NUMBER_ROOM);
       return at + (kept.place & JsonLineMemo::SIZE_MASK);
     }
-    if (!std::isfinite(value)) [[unlikely]] not_finite();
     char* const end = write_number(at, value);
     kept = {bits, static_cast<std::uint64_t>(at - base) << JsonLineMemo::PLACE_SHIFT | generation_ |
                       static_cast<std::uint64_t>(end - at)};
@@ -222,7 +223,6 @@ class JsonLine {
   }
   // `buffer` resized to hold at least `size` bytes; returns its text.
   static char* grow(std::string& buffer, std::size_t size);
-  [[noreturn]] static void not_finite();
 
   std::string& buffer_;
   std::size_t& end_;

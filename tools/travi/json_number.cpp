@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -22,25 +23,21 @@
 #include <fmt/format.h>
 
 namespace travi {
+
+// Two digits written in one move.
+extern const char DIGIT_PAIRS[201] =
+    "00010203040506070809101112131415161718192021222324"
+    "25262728293031323334353637383940414243444546474849"
+    "50515253545556575859606162636465666768697071727374"
+    "75767778798081828384858687888990919293949596979899";
+
 namespace {
 
 // std::chars_format::general writes numbers below 10^6 (and from 1e-4 on)
 // without an exponent, whatever the count of their digits.
 constexpr int GENERAL_PLAIN_BELOW = 6;
 
-// "00" to "99", two digits written in one move.
-struct DigitPairs {
-  char text[200];
-  constexpr DigitPairs() : text() {
-    for (int i = 0; i < 100; ++i) {
-      text[2 * i] = static_cast<char>('0' + i / 10);
-      text[2 * i + 1] = static_cast<char>('0' + i % 10);
-    }
-  }
-};
-constexpr DigitPairs PAIRS;
-
-void put_pair(char* at, unsigned value) { std::memcpy(at, PAIRS.text + 2 * value, 2); }
+void put_pair(char* at, unsigned value) { std::memcpy(at, DIGIT_PAIRS + 2 * value, 2); }
 
 // 10^0 to 10^19, all that a 64-bit word holds.
 constexpr std::array<std::uint64_t, 20> POWERS_OF_TEN = [] {
@@ -252,7 +249,8 @@ Decimal exact_decimal(double magnitude) {
   constexpr int SIGNIFICAND_BITS = 52;
   const auto biased = static_cast<int>(bits >> SIGNIFICAND_BITS);
   std::uint64_t significand = bits & ((std::uint64_t{1} << SIGNIFICAND_BITS) - 1);
-  if (biased == 0 || significand == 0) [[unlikely]] return false;
+  // Subnormals and 0 (biased 0), infinities and NaNs (all ones).
+  if (static_cast<unsigned>(biased - 1) >= 0x7fe || significand == 0) [[unlikely]] return false;
   const int exponent = biased - 1075;  // of the significand's last bit
   significand |= std::uint64_t{1} << SIGNIFICAND_BITS;
   const int minus_k = dragonbox::floor_log10_pow2(exponent) - info::kappa;
@@ -340,6 +338,7 @@ template <Form form>
 // keeps no registers for them.
 template <Form form>
 [[gnu::noinline]] char* exact_number(char* at, double magnitude) {
+  if (!std::isfinite(magnitude)) not_finite_result();
   return lay_out<form>(at, exact_decimal(magnitude));
 }
 
@@ -365,7 +364,7 @@ char* write_shortest(char* at, double value, std::chars_format format) {
   return shortest<Form::scientific>(at, value);
 }
 
-char* write_number(char* at, double value) noexcept {
+char* write_number(char* at, double value) {
   // Zeros (the held freedoms, a free end's moment) are "0", a negative one
   // too (its bits but the sign's are 0).
   if (std::bit_cast<std::uint64_t>(value) << 1 == 0) {
@@ -375,6 +374,8 @@ char* write_number(char* at, double value) noexcept {
   // The plain form of a whole number below 1e6 is its integer text.
   return shortest<Form::result>(at, value);
 }
+
+void not_finite_result() { throw std::domain_error("a result that is not a finite number"); }
 
 char* write_integer(char* at, long long value) noexcept {
   auto magnitude = static_cast<std::uint64_t>(value);

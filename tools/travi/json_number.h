@@ -18,15 +18,24 @@ constexpr std::size_t NUMBER_ROOM = 32;
 // does, for `format` general or scientific, and returns the end of the text.
 char* write_shortest(char* at, double value, std::chars_format format);
 
-// Writes finite `value` at `at` as a result number and returns the end:
+// Writes `value` at `at` as a result number and returns the end:
 // - whole numbers below 1e15 in magnitude as integers ("-0" as 0);
 // - from 1e15 on in the exponent form ("2.2e+21"): the shortest form would
 //   spell 2.2e21 out as a whole number of 22 digits, which JSON readers
 //   (our own among them) cannot take as a number of a double's range;
 // - every other number in the general form.
-char* write_number(char* at, double value) noexcept;
+// An infinity or a NaN throws as not_finite_result() does (told apart from
+// the other doubles by the test the digit search makes anyway), after
+// some bytes at `at` are written over.
+char* write_number(char* at, double value);
+
+// Throws std::domain_error: JSON has no text for an infinity or a NaN.
+[[noreturn]] void not_finite_result();
 
 // Writes `value` in decimal at `at` and returns the end.
 char* write_integer(char* at, long long value) noexcept;
+
+// "00" to "99", two digits at 2 * n, and a byte after them.
+extern const char DIGIT_PAIRS[201];
 
 }  // namespace travi

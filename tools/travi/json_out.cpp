@@ -16,12 +16,10 @@ namespace {
 // From here on numbers are written with an exponent, as by write_number.
 constexpr double EXPONENT_LIMIT = 1e15;
 
-constexpr const char* NOT_FINITE = "a result that is not a finite number";
-
 }  // namespace
 
 void append_number(std::string& out, double value) {
-  if (!std::isfinite(value)) throw std::domain_error(NOT_FINITE);
+  if (!std::isfinite(value)) not_finite_result();
   // A zero is 0 in the tables as in the JSON; "-0" only puzzles a
   // spreadsheet (a moment at a free end, the product of a sign and a zero).
   if (value == 0) value = 0;
@@ -39,10 +37,6 @@ void JsonOut::spill() {
   sink_(std::string_view(out_.data(), end_));
   end_ = 0;
 }
-
-void not_finite_result() { throw std::domain_error(NOT_FINITE); }
-
-void JsonOut::not_finite() { not_finite_result(); }
 
 // Between the members of a container laid out one member a line.
 void JsonOut::line_break() {

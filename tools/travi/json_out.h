@@ -126,7 +126,6 @@ class JsonOut {
   // infinity or a NaN: those throw std::domain_error.
   JsonOut& number(double value) {
     separate();
-    if (!std::isfinite(value)) [[unlikely]] not_finite();
     char* const at = room(NUMBER_ROOM);
     end_ += static_cast<std::size_t>(put_number(at, value) - at);
     return *this;
@@ -212,7 +211,6 @@ class JsonOut {
   // A member written in one step: one separator, one check for room.
   template <std::size_t N>
   JsonOut& field(const char (&name)[N], double value) {
-    if (!std::isfinite(value)) [[unlikely]] not_finite();
     separate();
     char* const at = room(N + 3 + NUMBER_ROOM);
     end_ += static_cast<std::size_t>(put_number(key_at(at, name, N - 1), value) - at);
@@ -249,7 +247,6 @@ class JsonOut {
     at[size + 3] = ' ';
     return at + size + 3 + for_reader_;
   }
-  [[noreturn]] static void not_finite();
   static char* put_number(char* at, double value) { return write_number(at, value); }
   // The steps of object(): room for every member, and the members after
   // their separators ("{" before the first).
@@ -261,7 +258,6 @@ class JsonOut {
   char* put_members(char* at, const char*) { return at; }
   template <std::size_t N, class... Rest>
   char* put_members(char* at, const char* separator, const char (&name)[N], double value, const Rest&... rest) {
-    if (!std::isfinite(value)) [[unlikely]] not_finite();
     at = put_number(key_at(put_separator(at, separator), name, N - 1), value);
     return put_members(at, ",", rest...);
   }
@@ -300,7 +296,6 @@ class JsonOut {
   template <std::size_t N, class... Rest>
   [[gnu::always_inline]] char* put_lines(char* at, char separator, std::size_t indent, const char (&name)[N],
                                          double value, const Rest&... rest) {
-    if (!std::isfinite(value)) [[unlikely]] not_finite();
     at = put_number(key_at(line_start(at, separator, indent), name, N - 1), value);
     return put_lines(at, ',', indent, rest...);
   }
@@ -414,9 +409,6 @@ class JsonOut {
   const bool sinks_ = static_cast<bool>(sink_);
   std::size_t* const kept_end_ = nullptr;
 };
-
-// Throws std::domain_error: JSON has no text for an infinity or a NaN.
-[[noreturn]] void not_finite_result();
 
 // The most room write_json_string takes for `value`.
 constexpr std::size_t json_string_room(std::string_view value) { return 6 * value.size() + 2; }

@@ -58,10 +58,22 @@ TEST(AppendNumber, WritesNumbersAsTheJsonDoes) {
   }
 }
 
+// Every way a number goes out: a value, a member, an object's member, in
+// a document and in a stream's line (told apart by the digit search).
 TEST(JsonOut, RefusesNumbersJsonCannotHold) {
-  for (double bad : {std::numeric_limits<double>::infinity(), std::nan("")}) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (double bad : {inf, -inf, nan, -nan, std::nan("7")}) {
     std::string out;
     EXPECT_THROW(JsonOut(out).number(bad), std::domain_error);
+    EXPECT_THROW(JsonOut(out).begin_object().field("M", bad), std::domain_error);
+    EXPECT_THROW(JsonOut(out).object("x", 1.5, "M", bad), std::domain_error);
+    EXPECT_THROW(JsonOut(out).object("x", 1.5, "M", Fresh{bad}), std::domain_error);
+    std::size_t end = 0;
+    JsonLineMemo memo;
+    EXPECT_THROW(JsonLine(out, end, memo).begin_object().field("M", bad), std::domain_error);
+    EXPECT_THROW(JsonLine(out, end, memo).begin_array().number(bad), std::domain_error);
+    EXPECT_THROW(JsonLine(out, end, memo).object("x", 1.5, "M", Fresh{bad}), std::domain_error);
   }
 }
 
