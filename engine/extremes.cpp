@@ -123,6 +123,13 @@ SpanValues cubic_piece(SpanExtremes& x, const SpanValues& start, bool moved, dou
   // up to at l: if it outweighs them, it has no zero on the piece.
   const double theta_left = EI * start.theta;
   if (std::fabs(theta_left) > (std::fabs(start.M) + (std::fabs(start.V) / 2 + std::fabs(q) * l / 6) * l) * l) return right;
+  // A cubic is its own Hermite interpolant: EI theta lies within (4/27) l
+  // (|M(0)| + |M(l)|) of a weighted mean of its end values (its slope is
+  // -M). Of one sign at both ends, the smaller outweighing that, it has
+  // no zero either.
+  if ((theta_left < 0) == (theta_right < 0) &&
+      std::min(std::fabs(theta_left), std::fabs(theta_right)) > 0.15 * l * (std::fabs(start.M) + std::fabs(right.M)))
+    return right;
   const Roots turns = moment_zeros(c, l);
   const double small = 1e-9 * l, tiny = 1e-15 * l;
   double lo = 0, f_lo = theta_left;
@@ -454,8 +461,10 @@ void zeros_of(int i, const Stretch& st, const Points& turns, bool complete, Poin
 // it is monotone there: from it down the ring each level's turns are every
 // zero of its derivative, in one pass. Where every level may vanish the
 // zeros of each are found from those of its derivative as known so far,
-// and the round is repeated until it finds no more.
-void search(SpanExtremes& x, const Stretch& st, const Scales& f, double x0, double x1, bool moved) {
+// and the round is repeated until it finds no more. The searches of each
+// level are inlined here (flatten), where they were calls that saved and
+// restored registers for the few instructions of most.
+[[gnu::flatten]] void search(SpanExtremes& x, const Stretch& st, const Scales& f, double x0, double x1, bool moved) {
   bool free[4];
   st.zero_free(free);
   const bool free_dV = free[0], free_theta = free[1], free_M = free[2], free_V = free[3];
@@ -491,9 +500,11 @@ void search(SpanExtremes& x, const Stretch& st, const Scales& f, double x0, doub
 // The piece from a to b on a foundation, from the state at a (its loads
 // counted) under the load q; returns the state at b and adds the piece's
 // integrals. `carried` is the length (times beta) over which the state
-// has been carried since it was last taken from the closed form.
-SpanValues foundation_piece(SpanExtremes& x, SpanIntegral& integral, const SpanSolution& s, const SpanTerm* terms,
-                            const SpanValues& start, bool moved, double q, double a, double b, double& carried) {
+// has been carried since it was last taken from the closed form. Its
+// steps are inlined into it, the rare one from the closed form too.
+[[gnu::flatten]] SpanValues foundation_piece(SpanExtremes& x, SpanIntegral& integral, const SpanSolution& s,
+                                             const SpanTerm* terms, const SpanValues& start, bool moved, double q,
+                                             double a, double b, double& carried) {
   const double beta = s.beta, length = b - a;
   const int count = std::max(1, static_cast<int>(std::ceil(beta * length / stretch_length)));
   const double h = length / (2 * count), uh = beta * h;
