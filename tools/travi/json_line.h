@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "tools/travi/json_number.h"
 #include "tools/travi/json_out.h"
@@ -87,31 +88,27 @@ class JsonLine {
   // "name": and the value that follows it, without a comma.
   template <std::size_t N>
   [[gnu::always_inline]] JsonLine& key(const char (&name)[N]) {
-    room(N + 3);
-    separate();
-    at_ = put_key(at_, name);
+    room(N + 3 + KEY_SLACK);
+    at_ = separated_key(name);
     first_ = true;
     return *this;
   }
   template <std::size_t N>
   [[gnu::always_inline]] JsonLine& field(const char (&name)[N], double value) {
     room(N + 3 + NUMBER_ROOM);
-    separate();
-    at_ = put_number(put_key(at_, name), value);
+    at_ = put_number(separated_key(name), value);
     return *this;
   }
   template <std::size_t N>
   [[gnu::always_inline]] JsonLine& field_integer(const char (&name)[N], long value) {
     room(N + 3 + NUMBER_ROOM);
-    separate();
-    at_ = put_integer(put_key(at_, name), value);
+    at_ = put_integer(separated_key(name), value);
     return *this;
   }
   template <std::size_t N>
   [[gnu::always_inline]] JsonLine& field_text(const char (&name)[N], std::string_view value) {
-    room(N + 3 + json_string_room(value));
-    separate();
-    at_ = write_json_string(put_key(at_, name), value);
+    room(N + 3 + KEY_SLACK + json_string_room(value));
+    at_ = write_json_string(separated_key(name), value);
     return *this;
   }
   // {"x":1.5,"M":-2}: names and values in turn, each value a double or,
@@ -120,8 +117,7 @@ class JsonLine {
   [[gnu::always_inline]] JsonLine& object(const Members&... members) {
     room(members_room(members...));
     separate();
-    *at_ = '{';
-    at_ = put_members(at_ + 1, members...);
+    at_ = put_members<'{'>(at_, members...);
     *at_++ = '}';
     return *this;
   }
@@ -146,38 +142,70 @@ class JsonLine {
     first_ = false;
     return *this;
   }
-  // "name": at `at`; returns its end.
-  template <std::size_t N>
+  // Keys are constants, each with what comes before it (a comma, a brace
+  // or nothing), stored a word at a time (the compiler makes each word a
+  // constant: one or two stores for most keys, where the quotes, the
+  // colon and the name's pieces took a store each), up to this many bytes
+  // past their end.
+  static constexpr std::size_t KEY_SLACK = 7;
+  // Byte `i` of `before` (none if 0), "name" and ':'.
+  template <char before, std::size_t N>
+  [[gnu::always_inline]] static constexpr unsigned char key_byte(const char (&name)[N], std::size_t i) {
+    if (before != 0) {
+      if (i == 0) return before;
+      --i;
+    }
+    if (i == 0 || i == N) return '"';
+    if (i < N) return static_cast<unsigned char>(name[i - 1]);
+    return i == N + 1 ? ':' : 0;
+  }
+  // The eight bytes from byte 8 * word on, the first in the lowest byte.
+  template <char before, std::size_t N>
+  [[gnu::always_inline]] static std::uint64_t key_word(const char (&name)[N], std::size_t word) {
+    std::uint64_t bytes = 0;
+    for (std::size_t i = 0; i < 8; ++i) bytes |= std::uint64_t{key_byte<before>(name, 8 * word + i)} << 8 * i;
+    return bytes;
+  }
+  [[gnu::always_inline]] static void store_word(char* at, std::uint64_t word) { std::memcpy(at, &word, 8); }
+  template <char before, std::size_t N, std::size_t... Words>
+  [[gnu::always_inline]] static void store_key(char* at, const char (&name)[N], std::index_sequence<Words...>) {
+    (store_word(at + 8 * Words, key_word<before>(name, Words)), ...);
+  }
+  // `before`, "name": at `at`; returns its end.
+  template <char before = 0, std::size_t N>
   [[gnu::always_inline]] static char* put_key(char* at, const char (&name)[N]) {
-    at[0] = '"';
-    std::memcpy(at + 1, name, N - 1);
-    at[N] = '"';
-    at[N + 1] = ':';
-    return at + N + 2;
+    constexpr std::size_t size = (before != 0) + N + 2;
+    store_key<before>(at, name, std::make_index_sequence<(size + 7) / 8>{});
+    return at + size;
+  }
+  // The key after a comma unless it is the first in its container (which
+  // the compiler knows at almost every key).
+  template <std::size_t N>
+  [[gnu::always_inline]] char* separated_key(const char (&name)[N]) {
+    char* const end = first_ ? put_key(at_, name) : put_key<','>(at_, name);
+    first_ = false;
+    return end;
   }
   static constexpr std::size_t members_room() { return 2; }
   template <std::size_t N, class Value, class... Rest>
   static constexpr std::size_t members_room(const char (&)[N], const Value&, const Rest&... rest) {
     return N + 3 + NUMBER_ROOM + members_room(rest...);
   }
-  [[gnu::always_inline]] char* put_members(char* at) { return at; }
-  template <std::size_t N, class... Rest>
+  template <char before>
+  [[gnu::always_inline]] char* put_members(char* at) {
+    return at;
+  }
+  template <char before, std::size_t N, class... Rest>
   [[gnu::always_inline]] char* put_members(char* at, const char (&name)[N], double value, const Rest&... rest) {
-    return put_more(put_number(put_key(at, name), value), rest...);
+    return put_members<','>(put_number(put_key<before>(at, name), value), rest...);
   }
-  template <std::size_t N, class... Rest>
+  template <char before, std::size_t N, class... Rest>
   [[gnu::always_inline]] char* put_members(char* at, const char (&name)[N], Fresh value, const Rest&... rest) {
-    return put_more(write_number(put_key(at, name), value.value), rest...);
+    return put_members<','>(write_number(put_key<before>(at, name), value.value), rest...);
   }
-  template <std::size_t N, class... Rest>
+  template <char before, std::size_t N, class... Rest>
   [[gnu::always_inline]] char* put_members(char* at, const char (&name)[N], long value, const Rest&... rest) {
-    return put_more(put_integer(put_key(at, name), value), rest...);
-  }
-  [[gnu::always_inline]] char* put_more(char* at) { return at; }
-  template <class... Rest>
-  [[gnu::always_inline]] char* put_more(char* at, const Rest&... rest) {
-    *at = ',';
-    return put_members(at + 1, rest...);
+    return put_members<','>(put_integer(put_key<before>(at, name), value), rest...);
   }
   // Node and span numbers below 100 in one store of two bytes from the
   // table of digit pairs: for one digit the second of its pair and a byte
