@@ -121,6 +121,14 @@ class JsonLine {
     *at_++ = '}';
     return *this;
   }
+  // "name":{...}, the same object as a member, with one check for room.
+  template <std::size_t N, class... Members>
+  [[gnu::always_inline]] JsonLine& object_member(const char (&name)[N], const Members&... members) {
+    room(N + 3 + members_room(members...));
+    at_ = put_members<'{'>(separated_key(name), members...);
+    *at_++ = '}';
+    return *this;
+  }
 
  private:
   static constexpr std::size_t ROOM = 4096;  // bytes of room taken at a time

@@ -171,6 +171,11 @@ class JsonOut {
     first_ = false;
     return *this;
   }
+  // "name": and that object.
+  template <std::size_t N, class... Members>
+  JsonOut& object_member(const char (&name)[N], const Members&... members) {
+    return key(name).object(members...);
+  }
   // An object of plain members in one step, laid out for a reader as an
   // object that holds containers is, one member a line: its names and
   // values in turn, each value a double or the text of a one-line array

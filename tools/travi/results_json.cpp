@@ -33,7 +33,7 @@ template <class Json>
 
 template <class Json, std::size_t N>
 [[gnu::always_inline]] inline void write_extreme(Json& json, const char (&name)[N], const engine::Extreme& extreme) {
-  json.key(name).object("x", extreme.x, "value", extreme.value);
+  json.object_member(name, "x", extreme.x, "value", extreme.value);
 }
 
 template <class Json>
@@ -79,9 +79,8 @@ template <class Json>
 
 template <class Json>
 [[gnu::always_inline]] inline void write_equilibrium(Json& json, const engine::Equilibrium& e) {
-  json.key("equilibrium")
-      .object("applied", Fresh{e.applied}, "reactions", Fresh{e.reactions}, "foundation", Fresh{e.foundation}, "residual", Fresh{e.residual},
-              "moment_residual", Fresh{e.moment_residual});
+  json.object_member("equilibrium", "applied", Fresh{e.applied}, "reactions", Fresh{e.reactions}, "foundation",
+                     Fresh{e.foundation}, "residual", Fresh{e.residual}, "moment_residual", Fresh{e.moment_residual});
 }
 
 template <class Json>
