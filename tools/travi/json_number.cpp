@@ -231,6 +231,31 @@ Decimal exact_decimal(double magnitude) {
           decimal.exponent + count - 1};
 }
 
+// What Dragonbox's search takes from a double's binary exponent alone, for
+// each biased exponent of a normal double: the power of ten by which it
+// scales the interval (10^k), the shift beta of its significand, and the
+// shift of the power's high word that gives the interval's width (63 -
+// beta), each made there from the exponent by two products and shifts at
+// every number. Made by the compiler from the same integer forms of
+// floor(e log10 2) and floor(k log2 10) (dragonbox::floor_log10_pow2 and
+// floor_log2_pow10, which are not constexpr).
+struct Binade {
+  std::int16_t k;
+  std::uint8_t beta, delta_shift;
+};
+using DragonboxInfo = dragonbox::float_info<double>;
+constexpr std::array<Binade, 2048> BINADES = [] {
+  std::array<Binade, 2048> binades{};
+  for (int biased = 1; biased < 2047; ++biased) {
+    const int exponent = biased - 1075;  // of the significand's last bit
+    const int minus_k = ((exponent * 315653) >> 20) - DragonboxInfo::kappa;
+    const int beta = exponent + ((-minus_k * 1741647) >> 19);
+    binades[static_cast<std::size_t>(biased)] = {static_cast<std::int16_t>(-minus_k), static_cast<std::uint8_t>(beta),
+                                                 static_cast<std::uint8_t>(63 - beta)};
+  }
+  return binades;
+}();
+
 // Dragonbox's search for the shortest digits of the magnitude of these
 // bits, where it needs none of its exact checks (all but about one double
 // in fifty): libfmt's steps, its table and its arithmetic, with the digits
@@ -244,20 +269,19 @@ Decimal exact_decimal(double magnitude) {
 // shorter below it), 0, and where the search must check a tie or an end
 // of the interval exactly.
 [[gnu::always_inline]] inline bool quick_decimal(std::uint64_t bits, Decimal& out) {
-  using info = dragonbox::float_info<double>;
+  using info = DragonboxInfo;
   using cache = dragonbox::cache_accessor<double>;
   constexpr int SIGNIFICAND_BITS = 52;
   const auto biased = static_cast<int>(bits >> SIGNIFICAND_BITS);
   std::uint64_t significand = bits & ((std::uint64_t{1} << SIGNIFICAND_BITS) - 1);
   // Subnormals and 0 (biased 0), infinities and NaNs (all ones).
   if (static_cast<unsigned>(biased - 1) >= 0x7fe || significand == 0) [[unlikely]] return false;
-  const int exponent = biased - 1075;  // of the significand's last bit
   significand |= std::uint64_t{1} << SIGNIFICAND_BITS;
-  const int minus_k = dragonbox::floor_log10_pow2(exponent) - info::kappa;
-  const auto power = cache::get_cached_power(-minus_k);
-  const int beta = exponent + dragonbox::floor_log2_pow10(-minus_k);
-  const std::uint32_t delta = cache::compute_delta(power, beta);
-  const auto z_mul = cache::compute_mul((significand << 1 | 1) << beta, power);
+  const Binade binade = BINADES[static_cast<std::size_t>(biased)];
+  const auto power = cache::get_cached_power(binade.k);
+  // cache::compute_delta(power, beta), its shift from the table.
+  const auto delta = static_cast<std::uint32_t>(power.high() >> binade.delta_shift);
+  const auto z_mul = cache::compute_mul((significand << 1 | 1) << binade.beta, power);
   // The larger divisor: a multiple of 10^(kappa + 1) in the interval,
   // where the remainder is below delta.
   const std::uint64_t digits = dragonbox::divide_by_10_to_kappa_plus_1(z_mul.result);
@@ -272,14 +296,15 @@ Decimal exact_decimal(double magnitude) {
   static_assert(info::small_divisor == 100);
   constexpr std::uint32_t RECIPROCAL = (1u << 16) / 100 + 1;
   const std::uint32_t dist = (r - (delta / 2) + (info::small_divisor / 2)) * RECIPROCAL;
-  const bool divisible = (dist & 0xffff) < RECIPROCAL;
-  if ((r == delta) | (r == 0) | (!larger & divisible)) [[unlikely]] return false;
-  // `digits` times 10^(minus_k + kappa), 16 or 17 of them; the smaller
+  const bool indivisible = (dist & 0xffff) >= RECIPROCAL;
+  const unsigned quick = static_cast<unsigned>(larger & (r != 0)) + static_cast<unsigned>((r > delta) & indivisible);
+  if (quick == 0) [[unlikely]] return false;
+  // `digits` times 10^(kappa - k), 16 or 17 of them; the smaller
   // divisor's digit and the scale taken by masks and products, not
   // branches.
   const std::uint64_t tens = digits * 10 + ((dist >> 16) & (std::uint64_t{larger} - 1));
   const bool sixteen = tens < POWERS_OF_TEN[16];
-  out = {tens * (1 + 9 * std::uint64_t{sixteen}), minus_k + info::kappa + 16 - sixteen};
+  out = {tens * (1 + 9 * std::uint64_t{sixteen}), info::kappa + 16 - binade.k - sixteen};
   return true;
 }
 
@@ -344,6 +369,7 @@ template <Form form>
 
 template <Form form>
 [[gnu::always_inline]] inline char* shortest(char* at, double value) {
+  char* const start = at;
   const auto bits = std::bit_cast<std::uint64_t>(value);
   // The minus sign stored whatever the sign, and stepped over for a
   // negative number: a branch on it guessed wrong for a third of the
@@ -352,8 +378,15 @@ template <Form form>
   at += bits >> 63;
   const std::uint64_t magnitude = bits & ~(std::uint64_t{1} << 63);
   Decimal decimal;
-  if (!quick_decimal(magnitude, decimal)) [[unlikely]]
+  if (!quick_decimal(magnitude, decimal)) [[unlikely]] {
+    // A result's zero (a held freedom, a free end's moment) is "0", a
+    // negative one too, told apart only here.
+    if (form == Form::result && magnitude == 0) {
+      *start = '0';
+      return start + 1;
+    }
     return exact_number<form>(at, std::bit_cast<double>(magnitude));
+  }
   return lay_out<form>(at, decimal);
 }
 
@@ -364,16 +397,8 @@ char* write_shortest(char* at, double value, std::chars_format format) {
   return shortest<Form::scientific>(at, value);
 }
 
-char* write_number(char* at, double value) {
-  // Zeros (the held freedoms, a free end's moment) are "0", a negative one
-  // too (its bits but the sign's are 0).
-  if (std::bit_cast<std::uint64_t>(value) << 1 == 0) {
-    *at = '0';
-    return at + 1;
-  }
-  // The plain form of a whole number below 1e6 is its integer text.
-  return shortest<Form::result>(at, value);
-}
+// The plain form of a whole number below 1e6 is its integer text.
+char* write_number(char* at, double value) { return shortest<Form::result>(at, value); }
 
 void not_finite_result() { throw std::domain_error("a result that is not a finite number"); }
 
