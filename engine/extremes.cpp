@@ -188,32 +188,33 @@ int rounds_for(double uh) {
   return uh <= 0.35 ? 4 : uh <= 0.72 ? 5 : 6;
 }
 
-// psi_0 to psi_(count - 1) at u, by `rounds` rounds of the series (4 to 6).
-// psi_0 is 1 - 4 psi_4, which loses nothing (psi_4 <= u^4 / 24): one
-// series fewer.
-template <int count, int rounds>
-[[gnu::always_inline]] inline void psi_rounds(double u, double p[count]) {
-  static_assert(count >= 5);
-  const double u2 = u * u, y = -4 * u2 * u2;
-  double power = u;
+// psi_0 to psi_5 at u, by `rounds` rounds of the series (4 to 6), psi_1 to
+// psi_4 two at a time. psi_0 is 1 - 4 psi_4, which loses nothing (psi_4 <=
+// u^4 / 24): one series fewer.
+template <int rounds>
+[[gnu::always_inline]] inline void psi_rounds(double u, double p[6]) {
+  const double u2 = u * u, u3 = u2 * u, u4 = u3 * u, u5 = u4 * u, y = -4 * u2 * u2;
+  const __m128d yy = _mm_set1_pd(y);
+  const double* f = inverse_factorial.v;
+  __m128d s12 = _mm_loadu_pd(f + 1 + 4 * (rounds - 1)), s34 = _mm_loadu_pd(f + 3 + 4 * (rounds - 1));
+  double s5 = f[5 + 4 * (rounds - 1)];
 #pragma GCC unroll 6
-  for (int j = 1; j < count; ++j) {
-    const double* f = inverse_factorial.v + j;
-    double sum = f[4 * (rounds - 1)];
-#pragma GCC unroll 6
-    for (int n = rounds - 2; n >= 0; --n) sum = sum * y + f[4 * n];
-    p[j] = power * sum;
-    power *= u;
+  for (int n = rounds - 2; n >= 0; --n) {
+    s12 = _mm_add_pd(_mm_mul_pd(s12, yy), _mm_loadu_pd(f + 1 + 4 * n));
+    s34 = _mm_add_pd(_mm_mul_pd(s34, yy), _mm_loadu_pd(f + 3 + 4 * n));
+    s5 = s5 * y + f[5 + 4 * n];
   }
+  _mm_storeu_pd(p + 1, _mm_mul_pd(s12, _mm_set_pd(u2, u)));
+  _mm_storeu_pd(p + 3, _mm_mul_pd(s34, _mm_set_pd(u4, u3)));
+  p[5] = u5 * s5;
   p[0] = 1 - 4 * p[4];
 }
 
-template <int count>
-[[gnu::always_inline]] inline void psi(double u, int rounds, double p[count]) {
+[[gnu::always_inline]] inline void psi(double u, int rounds, double p[6]) {
   switch (rounds) {
-    case 4: return psi_rounds<count, 4>(u, p);
-    case 5: return psi_rounds<count, 5>(u, p);
-    default: return psi_rounds<count, 6>(u, p);
+    case 4: return psi_rounds<4>(u, p);
+    case 5: return psi_rounds<5>(u, p);
+    default: return psi_rounds<6>(u, p);
   }
 }
 
@@ -511,7 +512,7 @@ void zeros_of(int i, const Stretch& st, const Points& turns, bool complete, Poin
   const Scales f{beta, s.EI * beta * beta, s.EI * beta * beta * beta, q / s.foundation};
   double p[6];
   const int rounds = rounds_for(uh);
-  psi<6>(uh, rounds, p);
+  psi(uh, rounds, p);
   double W[4];
   f.levels_of(start, W);
   for (int k = 0; k < count; ++k) {
