@@ -137,6 +137,16 @@ Waves waves(double u) {
   return memo.value[slot];
 }
 
+// D + i B is e^((-1 + i) u), so the waves of u - v are those of u over
+// those of v, a complex quotient: no exp and no sincos. |D + i B|^2 is
+// e^(-2v), so v must stay well inside the range of a double. At v = 0 the
+// quotient is u's waves exactly, and at v = u it is 1 exactly.
+Waves quotient(const Waves& u, const Waves& v) {
+  const double n = v.D() * v.D() + v.B() * v.B();
+  const double D = (u.D() * v.D() + u.B() * v.B()) / n, B = (u.B() * v.D() - u.D() * v.B()) / n;
+  return {{D + B, B, D - B, D}};
+}
+
 // A combination of the four functions of u = beta |x - a| on the side s of
 // a (+1 right, -1 left), d/dx = s beta d/du, has at most two of them in
 // each use, so it is kept as its nonzero parts. The derivative moves a
@@ -304,12 +314,18 @@ void far_end_waves(const SpanSolution& s, double f[4]) {
       add_psi(at1, m, psi, coef, j);
     }
   } else {
+    // A load's waves at the far end are those of beta L over those at the
+    // near end (below, where both are far from the smallest double).
+    const Waves whole = waves(s.beta * s.length);
+    const bool divide = s.beta * s.length <= 300;
     for (int i = 0; i < s.terms; ++i) {
       const SpanTerm& t = terms[i];
       double constant;
-      add_wave(at0, wave_term(t, -1, constant), waves(s.beta * std::fabs(0.0 - t.at)), -1);
+      const Waves near = waves(s.beta * std::fabs(0.0 - t.at));
+      add_wave(at0, wave_term(t, -1, constant), near, -1);
       at0.d[0] += constant;
-      add_wave(at1, wave_term(t, 1, constant), waves(s.beta * std::fabs(s.length - t.at)), 1);
+      const Waves far = divide ? quotient(whole, near) : waves(s.beta * std::fabs(s.length - t.at));
+      add_wave(at1, wave_term(t, 1, constant), far, 1);
       at1.d[0] += constant;
     }
   }
