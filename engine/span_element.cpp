@@ -320,13 +320,23 @@ void far_end_waves(const SpanSolution& s, double f[4]) {
     const bool divide = s.beta * s.length <= 300;
     for (int i = 0; i < s.terms; ++i) {
       const SpanTerm& t = terms[i];
-      double constant;
       const Waves near = waves(s.beta * std::fabs(0.0 - t.at));
-      add_wave(at0, wave_term(t, -1, constant), near, -1);
-      at0.d[0] += constant;
       const Waves far = divide ? quotient(whole, near) : waves(s.beta * std::fabs(s.length - t.at));
-      add_wave(at1, wave_term(t, 1, constant), far, 1);
-      at1.d[0] += constant;
+      // wave_term's parts on each side, each kind's function known here.
+      switch (t.kind) {
+        case SpanTerm::force:
+          add_wave(at0, {0, t.scaled}, near, -1), at0.d[0] += 0.0;
+          add_wave(at1, {0, t.scaled}, far, 1), at1.d[0] += 0.0;
+          break;
+        case SpanTerm::couple:
+          add_wave(at0, {1, -1 * t.scaled}, near, -1), at0.d[0] += 0.0;
+          add_wave(at1, {1, 1 * t.scaled}, far, 1), at1.d[0] += 0.0;
+          break;
+        case SpanTerm::step:
+          add_wave(at0, {3, 1 * t.scaled}, near, -1), at0.d[0] += 0.0;
+          add_wave(at1, {3, -1 * t.scaled}, far, 1), at1.d[0] += t.settlement;
+          break;
+      }
     }
   }
   left = to_values(s, at0), right = to_values(s, at1);
