@@ -118,7 +118,7 @@ class Digits {
     const auto low = static_cast<std::uint32_t>(scaled - first_nine * 100000000);
     const std::uint32_t lead = static_cast<std::uint32_t>(first_nine) / 100000000;
     const std::uint32_t high = static_cast<std::uint32_t>(first_nine) - lead * 100000000;
-    lead_ = static_cast<char>('0' + lead);
+    lead_ = '0' + lead;
 #if defined(__SSE2__)
     rest_ = sixteen_digits(high, low);
 #else
@@ -129,7 +129,7 @@ class Digits {
   // A significand of `count` digits.
   Digits(std::uint64_t value, int count)
       : Digits(value * POWERS_OF_TEN[static_cast<std::size_t>(MOST_DIGITS - count)]) {}
-  char lead() const { return lead_; }
+  char lead() const { return static_cast<char>(lead_); }
   // The sixteen digits after the first, at `at`.
   void put_rest(char* at) const {
 #if defined(__SSE2__)
@@ -146,27 +146,27 @@ class Digits {
     std::uint64_t next;
     std::memcpy(&next, rest_, 8);
 #endif
-    return static_cast<unsigned char>(lead_) | next << 8;
+    return lead_ | next << 8;
   }
   // The count of digits up to the last that is not '0' (1 to 17): one
   // comparison of the sixteen at once, where dividing the zeros off the
   // significand took a loop of products.
-  int significant() const {
+  std::size_t significant() const {
 #if defined(__SSE2__)
     const auto zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(rest_, _mm_set1_epi8('0'))));
     // The place of the last digit not '0' among the sixteen, one on; the
     // first digit's bit below them.
     const unsigned kept = (zeros ^ 0xffff) << 1 | 1;
-    return (31 ^ __builtin_clz(kept)) + 1;
+    return static_cast<std::size_t>(31 ^ __builtin_clz(kept)) + 1;
 #else
-    int count = 17;
+    std::size_t count = 17;
     while (count > 1 && rest_[count - 2] == '0') --count;
     return count;
 #endif
   }
 
  private:
-  char lead_;
+  std::uint64_t lead_;  // as a character
 #if defined(__SSE2__)
   __m128i rest_;
 #else
@@ -190,7 +190,7 @@ char* write_exponent(char* at, int exponent) {
 // The first eight bytes of a plain number of `whole` digits before the
 // point (1 to 6) from its first eight digits: the bytes of those before
 // it, the point, and the bytes of those after it moved one place on.
-struct PointMasks {
+struct alignas(32) PointMasks {  // four words: its place a shift of `whole`
   std::uint64_t before, point, after;
 };
 struct AllPointMasks {
@@ -312,13 +312,13 @@ constexpr std::array<Binade, 2048> BINADES = [] {
 template <Form form>
 [[gnu::always_inline]] inline char* lay_out(char* at, Decimal decimal) {
   const Digits digits(decimal.scaled);
-  const int count = digits.significant();
+  const std::size_t count = digits.significant();
   const int exponent = decimal.exponent;
   // The general form is plain where printf's %g with its default
   // precision would be: for a decimal exponent from -4 to 5.
   if (form != Form::scientific && exponent >= -4 && exponent < GENERAL_PLAIN_BELOW) {
     if (exponent < 0) {  // 0.000ddd
-      const int zeros = 1 - exponent;
+      const auto zeros = static_cast<std::size_t>(1 - exponent);
       std::memcpy(at, "0.000", 5);
       at[zeros] = digits.lead();
       digits.put_rest(at + zeros + 1);
@@ -326,7 +326,7 @@ template <Form form>
     }
     // ddd.ddd, or ddd000 with the '0's that follow the digits (so a whole
     // number is its integer text).
-    const int whole = exponent + 1;
+    const auto whole = static_cast<std::size_t>(exponent) + 1;
     if (whole >= count) {
       at[0] = digits.lead();
       digits.put_rest(at + 1);
@@ -346,7 +346,8 @@ template <Form form>
   // A whole number below 1e15 as an integer: no digit after the point, so
   // its shortest digits are its own (exact in a double) and the '0's after
   // them.
-  if (form == Form::result && exponent < RESULT_EXPONENT_FROM && count <= exponent + 1) {
+  if (form == Form::result && exponent > 0 && exponent < RESULT_EXPONENT_FROM &&
+      count <= static_cast<std::size_t>(exponent) + 1) {
     at[0] = digits.lead();
     digits.put_rest(at + 1);
     return at + exponent + 1;
