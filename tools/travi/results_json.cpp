@@ -1,5 +1,7 @@
 #include "tools/travi/results_json.h"
 
+#include <span>
+
 #include "tools/travi/json_line.h"
 #include "tools/travi/json_out.h"
 #include "tools/travi/results_envelope_json.h"
@@ -11,13 +13,17 @@ namespace {
 // a JsonLine's cursor and comma flag are values the compiler keeps in
 // registers, not members of an object that every store of a character
 // might change (the compiler must assume a char store may write anything).
+// For the same reason the lists are read through spans made before their
+// loops: a list's own size and place were read again after every number.
 template <class Json>
 [[gnu::always_inline]] inline void write_nodes(Json& json, const engine::Model& model, const engine::Results& results) {
   json.key("nodes").begin_array();
+  const std::span<const double> w = results.node_w, theta = results.node_theta;
+  const std::span<const engine::Span> spans = model.spans;
   double x = 0;
-  for (std::size_t k = 0; k < results.node_w.size(); ++k) {
-    json.object("node", static_cast<long>(k) + 1, "x", x, "w", results.node_w[k], "theta", Fresh{results.node_theta[k]});
-    if (k < model.spans.size()) x += model.spans[k].length;
+  for (std::size_t k = 0; k < w.size(); ++k) {
+    json.object("node", static_cast<long>(k) + 1, "x", x, "w", w[k], "theta", Fresh{theta[k]});
+    if (k < spans.size()) x += spans[k].length;
   }
   json.end_array();
 }
@@ -25,7 +31,7 @@ template <class Json>
 template <class Json>
 [[gnu::always_inline]] inline void write_reactions(Json& json, const engine::Results& results) {
   json.key("reactions").begin_array();
-  for (const engine::Reaction& r : results.reactions) {
+  for (const engine::Reaction& r : std::span<const engine::Reaction>(results.reactions)) {
     json.object("node", static_cast<long>(r.node) + 1, "force", Fresh{r.force}, "moment", Fresh{r.moment});
   }
   json.end_array();
@@ -37,7 +43,7 @@ template <class Json, std::size_t N>
 }
 
 template <class Json>
-[[gnu::always_inline]] inline void write_points(Json& json, const std::vector<engine::Section>& points, bool on_foundation) {
+[[gnu::always_inline]] inline void write_points(Json& json, std::span<const engine::Section> points, bool on_foundation) {
   json.key("points").begin_array();
   for (const engine::Section& p : points) {
     if (on_foundation) json.object("x", p.x, "M", p.M, "V", p.V, "w", p.w, "theta", p.theta, "soil", p.soil);
@@ -49,8 +55,10 @@ template <class Json>
 template <class Json>
 [[gnu::always_inline]] inline void write_spans(Json& json, const engine::Model& model, const engine::Results& results) {
   json.key("spans").begin_array();
-  for (std::size_t i = 0; i < results.spans.size(); ++i) {
-    const engine::SpanResult& span = results.spans[i];
+  const std::span<const engine::SpanResult> span_results = results.spans;
+  const std::span<const engine::Span> spans = model.spans;
+  for (std::size_t i = 0; i < span_results.size(); ++i) {
+    const engine::SpanResult& span = span_results[i];
     json.begin_object_of_containers()
         .field_integer("span", static_cast<long>(i) + 1)
         .field("M_left", span.M_left)
@@ -62,7 +70,7 @@ template <class Json>
     write_extreme(json, "V_max", span.V_max);
     write_extreme(json, "V_min", span.V_min);
     write_extreme(json, "w_max", span.w_max);
-    write_points(json, span.points, model.spans[i].foundation > 0);
+    write_points(json, span.points, spans[i].foundation > 0);
     json.end_object();
   }
   json.end_array();
@@ -71,7 +79,7 @@ template <class Json>
 template <class Json>
 [[gnu::always_inline]] inline void write_at(Json& json, const engine::Results& results) {
   json.key("at").begin_array();
-  for (const engine::AtSection& a : results.at) {
+  for (const engine::AtSection& a : std::span<const engine::AtSection>(results.at)) {
     json.object("x", a.x, "M", a.M, "V_left", a.V_left, "V_right", a.V_right, "w", a.w, "theta", a.theta);
   }
   json.end_array();
