@@ -563,9 +563,9 @@ bool jump(SpanValues& v, double& q, const SpanTerm& t) {
 
 }  // namespace
 
-SpanSummary span_summary(const SpanSolution& s, const SpanTerm* terms) {
-  SpanSummary out;
-  SpanExtremes& x = out.extremes;
+void span_summary(const SpanSolution& s, const SpanTerm* terms, SpanResult& r, SpanIntegral& integral) {
+  SpanExtremes x;
+  integral = SpanIntegral{};
   const double inf = HUGE_VAL;
   x.M_max.value = x.V_max.value = -inf;
   x.M_min.value = x.V_min.value = inf;
@@ -599,16 +599,19 @@ SpanSummary span_summary(const SpanSolution& s, const SpanTerm* terms) {
   bool moved = true;
   for (;;) {
     while (i < count && order[i]->at == at) moved |= jump(state, q, *order[i++]);
-    if (at == 0) out.left = state;
+    if (at == 0) r.M_left = state.M, r.V_left = state.V;
     const double next = i < count && order[i]->at < s.length ? order[i]->at : s.length;
-    if (foundation) state = foundation_piece(x, out.integral, s, terms, state, moved, q, at, next, carried);
+    if (foundation) state = foundation_piece(x, integral, s, terms, state, moved, q, at, next, carried);
     else state = cubic_piece(x, state, moved, q, s.EI, at, next);
     moved = false;
     at = next;
     if (at == s.length) break;
   }
-  out.right = state;
-  return out;
+  r.M_right = state.M, r.V_right = state.V;
+  auto from_beam_start = [&](const Extreme& e) { return Extreme{e.x + s.start, e.value}; };
+  r.M_max = from_beam_start(x.M_max), r.M_min = from_beam_start(x.M_min);
+  r.V_max = from_beam_start(x.V_max), r.V_min = from_beam_start(x.V_min);
+  r.w_max = from_beam_start(x.w_max);
 }
 
 }  // namespace engine

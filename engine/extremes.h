@@ -26,13 +26,10 @@ struct SpanExtremes {
   Extreme M_max, M_min, V_max, V_min, w_max;
 };
 
-struct SpanSummary {
-  SpanValues left;   // at 0, a load there counted
-  SpanValues right;  // at L, a load there not counted
-  SpanExtremes extremes;
-  SpanIntegral integral;  // of w and x w over the span, on a foundation only
-};
-
-SpanSummary span_summary(const SpanSolution& s, const SpanTerm* terms);
+// Sets r's end moments and shears (at 0 a load there counted, at L not)
+// and its extremes, their abscissae from the beam's left end, and the
+// integrals of w and x w over the span (0 without foundation); r's points
+// are left as they are.
+void span_summary(const SpanSolution& s, const SpanTerm* terms, SpanResult& r, SpanIntegral& integral);
 
 }  // namespace engine

@@ -12,19 +12,10 @@ namespace {
 
 const SpanTerm* terms_of(const Solution& sol, int span) { return sol.terms.data() + sol.spans[span].first_term; }
 
-Extreme shifted(Extreme e, double start) { return {e.x + start, e.value}; }
-
 // Fills r, which is in its place in the results already.
 void span_result(const Model& m, const Solution& sol, int e, SpanIntegral& integral, SpanResult& r) {
   const SpanSolution& s = sol.spans[e];
-  const SpanSummary summary = span_summary(s, terms_of(sol, e));
-  integral = summary.integral;
-  r.M_left = summary.left.M, r.M_right = summary.right.M;
-  r.V_left = summary.left.V, r.V_right = summary.right.V;
-  const SpanExtremes& x = summary.extremes;
-  r.M_max = shifted(x.M_max, s.start), r.M_min = shifted(x.M_min, s.start);
-  r.V_max = shifted(x.V_max, s.start), r.V_min = shifted(x.V_min, s.start);
-  r.w_max = shifted(x.w_max, s.start);
+  span_summary(s, terms_of(sol, e), r, integral);
   const int n = m.points_per_span;
   if (n > 0) {
     r.points.reserve(n + 1);
