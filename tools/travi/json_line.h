@@ -10,6 +10,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -59,96 +60,92 @@ class JsonLineMemo {
   Entry entries_[1 << BITS] = {};
 };
 
-class JsonLine {
+// The steps of a line's writer, the same for one that checks for room at
+// each (JsonLine) and one inside room taken for a part of the line at once
+// (JsonLineInRoom); `Writer` is the one.
+template <class Writer>
+class JsonLineSteps {
  public:
-  // Into `buffer`, of which the first `end` bytes are text and the rest
-  // room, kept as it is; `end` follows the text once the writer is gone.
-  JsonLine(std::string& buffer, std::size_t& end, JsonLineMemo& memo)
-      : buffer_(buffer), end_(end), memo_(memo), generation_(memo.next_generation()) {
-    if (buffer_.size() < end_ + ROOM) buffer_.resize(end_ + ROOM);
-    base_ = buffer_.data();
-    at_ = base_ + end_;
-    limit_ = base_ + buffer_.size();
-  }
-  ~JsonLine() { end_ = static_cast<std::size_t>(at_ - base_); }
-  JsonLine(const JsonLine&) = delete;
-  JsonLine& operator=(const JsonLine&) = delete;
-
-  [[gnu::always_inline]] JsonLine& begin_object() { return open('{'); }
-  [[gnu::always_inline]] JsonLine& begin_object_of_containers() { return open('{'); }
-  [[gnu::always_inline]] JsonLine& end_object() { return close('}'); }
-  [[gnu::always_inline]] JsonLine& begin_array() { return open('['); }
-  [[gnu::always_inline]] JsonLine& end_array() { return close(']'); }
-  [[gnu::always_inline]] JsonLine& number(double value) {
-    room(NUMBER_ROOM + 1);
+  [[gnu::always_inline]] Writer& begin_object() { return open('{'); }
+  [[gnu::always_inline]] Writer& begin_object_of_containers() { return open('{'); }
+  [[gnu::always_inline]] Writer& end_object() { return close('}'); }
+  [[gnu::always_inline]] Writer& begin_array() { return open('['); }
+  [[gnu::always_inline]] Writer& end_array() { return close(']'); }
+  [[gnu::always_inline]] Writer& number(double value) {
+    writer().room(NUMBER_ROOM + 1);
     separate();
     at_ = put_number(at_, value);
-    return *this;
+    return writer();
   }
   // "name": and the value that follows it, without a comma.
   template <std::size_t N>
-  [[gnu::always_inline]] JsonLine& key(const char (&name)[N]) {
-    room(N + 3 + KEY_SLACK);
+  [[gnu::always_inline]] Writer& key(const char (&name)[N]) {
+    writer().room(N + 3 + KEY_SLACK);
     at_ = separated_key(name);
     first_ = true;
-    return *this;
+    return writer();
   }
   template <std::size_t N>
-  [[gnu::always_inline]] JsonLine& field(const char (&name)[N], double value) {
-    room(N + 3 + NUMBER_ROOM);
+  [[gnu::always_inline]] Writer& field(const char (&name)[N], double value) {
+    writer().room(N + 3 + NUMBER_ROOM);
     at_ = put_number(separated_key(name), value);
-    return *this;
+    return writer();
   }
   template <std::size_t N>
-  [[gnu::always_inline]] JsonLine& field_integer(const char (&name)[N], long value) {
-    room(N + 3 + NUMBER_ROOM);
+  [[gnu::always_inline]] Writer& field_integer(const char (&name)[N], long value) {
+    writer().room(N + 3 + NUMBER_ROOM);
     at_ = put_integer(separated_key(name), value);
-    return *this;
+    return writer();
   }
   template <std::size_t N>
-  [[gnu::always_inline]] JsonLine& field_text(const char (&name)[N], std::string_view value) {
-    room(N + 3 + KEY_SLACK + json_string_room(value));
+  [[gnu::always_inline]] Writer& field_text(const char (&name)[N], std::string_view value) {
+    writer().room(N + 3 + KEY_SLACK + json_string_room(value));
     at_ = write_json_string(separated_key(name), value);
-    return *this;
+    return writer();
   }
   // {"x":1.5,"M":-2}: names and values in turn, each value a double or,
   // for a whole number such as a node's, a long.
   template <class... Members>
-  [[gnu::always_inline]] JsonLine& object(const Members&... members) {
-    room(members_room(members...));
+  [[gnu::always_inline]] Writer& object(const Members&... members) {
+    writer().room(members_room(members...));
     separate();
     at_ = put_members<'{'>(at_, members...);
     *at_++ = '}';
-    return *this;
+    return writer();
   }
   // "name":{...}, the same object as a member, with one check for room.
   template <std::size_t N, class... Members>
-  [[gnu::always_inline]] JsonLine& object_member(const char (&name)[N], const Members&... members) {
-    room(N + 3 + members_room(members...));
+  [[gnu::always_inline]] Writer& object_member(const char (&name)[N], const Members&... members) {
+    writer().room(N + 3 + members_room(members...));
     at_ = put_members<'{'>(separated_key(name), members...);
     *at_++ = '}';
-    return *this;
+    return writer();
   }
 
- private:
-  static constexpr std::size_t ROOM = 4096;  // bytes of room taken at a time
+ protected:
+  JsonLineSteps(char* base, char* at, bool first, JsonLineMemo& memo, std::uint64_t generation)
+      : memo_(memo), generation_(generation), base_(base), at_(at), first_(first) {}
+  JsonLineSteps(const JsonLineSteps&) = delete;
+  JsonLineSteps& operator=(const JsonLineSteps&) = delete;
+
+  [[gnu::always_inline]] Writer& writer() { return static_cast<Writer&>(*this); }
 
   [[gnu::always_inline]] void separate() {
     if (!first_) *at_++ = ',';
     first_ = false;
   }
-  [[gnu::always_inline]] JsonLine& open(char bracket) {
-    room(2);
+  [[gnu::always_inline]] Writer& open(char bracket) {
+    writer().room(2);
     separate();
     *at_++ = bracket;
     first_ = true;
-    return *this;
+    return writer();
   }
-  [[gnu::always_inline]] JsonLine& close(char bracket) {
-    room(1);
+  [[gnu::always_inline]] Writer& close(char bracket) {
+    writer().room(1);
     *at_++ = bracket;
     first_ = false;
-    return *this;
+    return writer();
   }
   // Keys are constants, each with what comes before it (a comma, a brace
   // or nothing), stored a word at a time (the compiler makes each word a
@@ -246,6 +243,41 @@ class JsonLine {
                       static_cast<std::uint64_t>(end - at)};
     return end;
   }
+
+  JsonLineMemo& memo_;
+  const std::uint64_t generation_;  // shifted into its place in an entry
+  char* base_;  // the buffer's text
+  char* at_;
+  bool first_;  // nothing yet in the innermost container
+};
+
+class JsonLineInRoom;
+
+class JsonLine : public JsonLineSteps<JsonLine> {
+ public:
+  // Into `buffer`, of which the first `end` bytes are text and the rest
+  // room, kept as it is; `end` follows the text once the writer is gone.
+  JsonLine(std::string& buffer, std::size_t& end, JsonLineMemo& memo)
+      : JsonLineSteps(nullptr, nullptr, true, memo, memo.next_generation()), buffer_(buffer), end_(end) {
+    if (buffer_.size() < end_ + ROOM) buffer_.resize(end_ + ROOM);
+    base_ = buffer_.data();
+    at_ = base_ + end_;
+    limit_ = base_ + buffer_.size();
+  }
+  ~JsonLine() { end_ = static_cast<std::size_t>(at_ - base_); }
+
+  // `write(json)` for a part of the line of fixed members (a span's before
+  // its points), with one check for room for all of them: `most`, at least
+  // the room their steps take, added up (which the compiler adds up too:
+  // more, found at the part's first run, stops the program).
+  template <class Write>
+  [[gnu::always_inline]] JsonLine& in_room(std::size_t most, Write&& write);
+
+ private:
+  friend class JsonLineSteps<JsonLine>;
+  friend class JsonLineInRoom;
+  static constexpr std::size_t ROOM = 4096;  // bytes of room taken at a time
+
   // `size` bytes of room at the cursor. The writer's own address is taken
   // nowhere (its steps are inlined into the results' writers, the growth
   // is handed its parts), so its cursor and flag stay in registers.
@@ -262,12 +294,30 @@ class JsonLine {
 
   std::string& buffer_;
   std::size_t& end_;
-  JsonLineMemo& memo_;
-  const std::uint64_t generation_;  // shifted into its place in an entry
-  char* base_;  // the buffer's text
-  char* at_;
   char* limit_;
-  bool first_ = true;  // nothing yet in the innermost container
 };
+
+// A JsonLine's steps within room taken for them.
+class JsonLineInRoom : public JsonLineSteps<JsonLineInRoom> {
+ private:
+  friend class JsonLineSteps<JsonLineInRoom>;
+  friend class JsonLine;
+  explicit JsonLineInRoom(const JsonLine& line)
+      : JsonLineSteps(line.base_, line.at_, line.first_, line.memo_, line.generation_) {}
+  // The room a step takes, counted.
+  [[gnu::always_inline]] void room(std::size_t size) { taken_ += size; }
+  std::size_t taken_ = 0;
+};
+
+template <class Write>
+[[gnu::always_inline]] inline JsonLine& JsonLine::in_room(std::size_t most, Write&& write) {
+  room(most);
+  JsonLineInRoom part(*this);
+  write(part);
+  if (part.taken_ > most) [[unlikely]] std::abort();
+  at_ = part.at_;
+  first_ = part.first_;
+  return *this;
+}
 
 }  // namespace travi

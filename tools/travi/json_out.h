@@ -171,6 +171,13 @@ class JsonOut {
     first_ = false;
     return *this;
   }
+  // `write(json)` for a part of fixed members: JsonLine takes its room at
+  // once; this writer takes room as it goes.
+  template <class Write>
+  JsonOut& in_room(std::size_t, Write&& write) {
+    write(*this);
+    return *this;
+  }
   // "name": and that object.
   template <std::size_t N, class... Members>
   JsonOut& object_member(const char (&name)[N], const Members&... members) {

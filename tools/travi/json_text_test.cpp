@@ -240,6 +240,17 @@ TEST(JsonLine, ForgetsPlacesOnceItsCountOfLinesWraps) {
   }
 }
 
+// A part written in room taken for it at once that takes more room than
+// it was given stops the program, where it would write past the room.
+TEST(JsonLineDeathTest, APartTakingMoreRoomThanItWasGivenStops) {
+  std::string block;
+  std::size_t end = 0;
+  JsonLineMemo memo;
+  JsonLine line(block, end, memo);
+  line.in_room(70, [](auto& part) { part.begin_array().number(1.5).number(2.5); });
+  EXPECT_DEATH(line.in_room(40, [](auto& part) { part.number(1.5).number(2.5); }), "");
+}
+
 // The stream's writer of a result line against the writer of documents:
 // the same compact text for every example without cases, a title with
 // quotes and control characters, and node and span numbers past 9 and 99.

@@ -42,15 +42,19 @@ template <class Json, std::size_t N>
   json.object_member(name, "x", extreme.x, "value", extreme.value);
 }
 
+// The points of a span, after its "points":[.
 template <class Json>
 [[gnu::always_inline]] inline void write_points(Json& json, std::span<const engine::Section> points, bool on_foundation) {
-  json.key("points").begin_array();
   for (const engine::Section& p : points) {
     if (on_foundation) json.object("x", p.x, "M", p.M, "V", p.V, "w", p.w, "theta", p.theta, "soil", p.soil);
     else json.object("x", p.x, "M", p.M, "V", p.V, "w", p.w, "theta", p.theta);
   }
   json.end_array();
 }
+
+// The most a span takes before its points: its number, end values and
+// extremes, 676 bytes of room as their steps count it.
+constexpr std::size_t SPAN_HEAD_ROOM = 1024;
 
 template <class Json>
 [[gnu::always_inline]] inline void write_spans(Json& json, const engine::Model& model, const engine::Results& results) {
@@ -59,17 +63,20 @@ template <class Json>
   const std::span<const engine::Span> spans = model.spans;
   for (std::size_t i = 0; i < span_results.size(); ++i) {
     const engine::SpanResult& span = span_results[i];
-    json.begin_object_of_containers()
-        .field_integer("span", static_cast<long>(i) + 1)
-        .field("M_left", span.M_left)
-        .field("M_right", span.M_right)
-        .field("V_left", span.V_left)
-        .field("V_right", span.V_right);
-    write_extreme(json, "M_max", span.M_max);
-    write_extreme(json, "M_min", span.M_min);
-    write_extreme(json, "V_max", span.V_max);
-    write_extreme(json, "V_min", span.V_min);
-    write_extreme(json, "w_max", span.w_max);
+    json.in_room(SPAN_HEAD_ROOM, [&](auto& head) {
+      head.begin_object_of_containers()
+          .field_integer("span", static_cast<long>(i) + 1)
+          .field("M_left", span.M_left)
+          .field("M_right", span.M_right)
+          .field("V_left", span.V_left)
+          .field("V_right", span.V_right);
+      write_extreme(head, "M_max", span.M_max);
+      write_extreme(head, "M_min", span.M_min);
+      write_extreme(head, "V_max", span.V_max);
+      write_extreme(head, "V_min", span.V_min);
+      write_extreme(head, "w_max", span.w_max);
+      head.key("points").begin_array();
+    });
     write_points(json, span.points, spans[i].foundation > 0);
     json.end_object();
   }
