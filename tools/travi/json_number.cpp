@@ -83,7 +83,11 @@ inline __m128i digits_of_lanes(__m128i lanes) {
   const __m128i reciprocals = _mm_setr_epi16(8389, 5243, 13108, -32768, 8389, 5243, 13108, -32768);
   const __m128i shifts = _mm_setr_epi16(128, 2048, 8192, -32768, 128, 2048, 8192, -32768);
   const __m128i quotients = _mm_mulhi_epu16(_mm_mulhi_epu16(lanes, reciprocals), shifts);
-  return _mm_sub_epi16(quotients, _mm_slli_epi64(_mm_mullo_epi16(quotients, _mm_set1_epi16(10)), 16));
+  // Ten hidden from the compiler, which would otherwise make each product
+  // by it a copy, two shifts and an add (four instructions where one does).
+  __m128i ten = _mm_set1_epi16(10);
+  asm("" : "+x"(ten));
+  return _mm_sub_epi16(quotients, _mm_slli_epi64(_mm_mullo_epi16(quotients, ten), 16));
 }
 
 // The sixteen digits of two halves below 10^8, as characters. Both halves
