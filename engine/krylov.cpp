@@ -1,6 +1,9 @@
 #include "engine/krylov.h"
 
+#include <emmintrin.h>
+
 #include <cmath>
+#include <type_traits>
 
 namespace engine {
 namespace {
@@ -48,12 +51,32 @@ void krylov(T mu, T xi, T psi[krylov_count]) {
       ++terms;
     }
   }
-  T power = 1;  // xi^j
-  for (int j = 0; j < krylov_count; ++j) {
-    T s = inverse[4 * (terms - 1) + j];
-    for (int n = terms - 2; n >= 0; --n) s = s * y + inverse[4 * n + j];
-    psi[j] = power * s;
-    power *= xi;
+  if constexpr (std::is_same_v<T, double>) {
+    // The same steps, psi_0 to psi_5 two to a register.
+    const __m128d yy = _mm_set1_pd(y);
+    const T* last = inverse + 4 * (terms - 1);
+    __m128d s01 = _mm_loadu_pd(last), s23 = _mm_loadu_pd(last + 2), s45 = _mm_loadu_pd(last + 4);
+    T s6 = last[6];
+    for (int n = terms - 2; n >= 0; --n) {
+      const T* f = inverse + 4 * n;
+      s01 = _mm_add_pd(_mm_mul_pd(s01, yy), _mm_loadu_pd(f));
+      s23 = _mm_add_pd(_mm_mul_pd(s23, yy), _mm_loadu_pd(f + 2));
+      s45 = _mm_add_pd(_mm_mul_pd(s45, yy), _mm_loadu_pd(f + 4));
+      s6 = s6 * y + f[6];
+    }
+    const T p1 = 1 * xi, p2 = p1 * xi, p3 = p2 * xi, p4 = p3 * xi, p5 = p4 * xi, p6 = p5 * xi;  // xi^j
+    _mm_storeu_pd(psi, _mm_mul_pd(_mm_set_pd(p1, 1), s01));
+    _mm_storeu_pd(psi + 2, _mm_mul_pd(_mm_set_pd(p3, p2), s23));
+    _mm_storeu_pd(psi + 4, _mm_mul_pd(_mm_set_pd(p5, p4), s45));
+    psi[6] = p6 * s6;
+  } else {
+    T power = 1;  // xi^j
+    for (int j = 0; j < krylov_count; ++j) {
+      T s = inverse[4 * (terms - 1) + j];
+      for (int n = terms - 2; n >= 0; --n) s = s * y + inverse[4 * n + j];
+      psi[j] = power * s;
+      power *= xi;
+    }
   }
 }
 
