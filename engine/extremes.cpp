@@ -334,7 +334,16 @@ void step_levels(const double L[4], double C, double d, double out[4]) {
   const double y = L[0] - C;
   const double S[8] = {L[0], L[1], L[2], L[3], -4 * y, -4 * L[1], -4 * L[2], -4 * L[3]};
   const double e2 = d * d / 2, e3 = e2 * d / 3, e4 = e3 * d / 4;
-  for (int j = 0; j < 4; ++j) out[j] = S[j] + d * S[j + 1] + e2 * S[j + 2] + e3 * S[j + 3] + e4 * S[j + 4];
+  // Two levels to a register, each lane's sum in the same order.
+  const __m128d dd = _mm_set1_pd(d), ee2 = _mm_set1_pd(e2), ee3 = _mm_set1_pd(e3), ee4 = _mm_set1_pd(e4);
+  for (int j = 0; j < 4; j += 2) {
+    __m128d sum = _mm_loadu_pd(S + j);
+    sum = _mm_add_pd(sum, _mm_mul_pd(dd, _mm_loadu_pd(S + j + 1)));
+    sum = _mm_add_pd(sum, _mm_mul_pd(ee2, _mm_loadu_pd(S + j + 2)));
+    sum = _mm_add_pd(sum, _mm_mul_pd(ee3, _mm_loadu_pd(S + j + 3)));
+    sum = _mm_add_pd(sum, _mm_mul_pd(ee4, _mm_loadu_pd(S + j + 4)));
+    _mm_storeu_pd(out + j, sum);
+  }
 }
 
 // Where the cubic of the values g and slopes d (in tau) at the ends of
