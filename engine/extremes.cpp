@@ -516,7 +516,11 @@ void zeros_of(int i, const Stretch& st, const Points& turns, bool complete, Poin
                                              const SpanTerm* terms, const SpanValues& start, bool moved, double q,
                                              double a, double b, double& carried) {
   const double beta = s.beta, length = b - a;
-  const int count = std::max(1, static_cast<int>(std::ceil(beta * length / stretch_length)));
+  // ceil without its call (the baseline instruction set has no rounding instruction)
+  const double stretches = beta * length / stretch_length;
+  int count = static_cast<int>(stretches);
+  count += count < stretches;
+  count = std::max(1, count);
   const double h = length / (2 * count), uh = beta * h;
   const Scales f{beta, s.EI * beta * beta, s.EI * beta * beta * beta, q / s.foundation};
   double p[6];
