@@ -5,8 +5,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include <emmintrin.h>
-
 #include "engine/krylov.h"
 
 namespace engine {
@@ -109,52 +107,9 @@ struct Waves {
   double D() const { return f[3]; }
 };
 
-// e^-u cos u and e^-u sin u for 0 <= u < 700 by their own series, where
-// libm's exp and sincos took some 250 instructions a wave. u = k pi / 2 +
-// r with |r| <= pi / 4 (pi / 2 in three parts, the first two of 33 bits,
-// so that k times each is exact for any k here), sin r and cos r by
-// Taylor's series to r^19 and r^18, two to a register; u = n ln 2 + f
-// with |f| <= ln 2 / 2 (ln 2 in two parts), e^-f to f^14 and 2^-n built
-// as a double. Each is within a few units in the last place.
-struct WaveSeries {
-  double sin_cos[10][2];  // (-1)^j / (2j + 1)! and (-1)^j / (2j)!
-  double exp[15];         // (-1)^j / j!
-  constexpr WaveSeries() : sin_cos(), exp() {
-    double inverse = 1;  // 1 / m!
-    for (int m = 0; m < 20; ++m) {
-      if (m > 0) inverse /= m;
-      const double signed_inverse = (m / 2) % 2 ? -inverse : inverse;
-      sin_cos[m / 2][m % 2 ? 0 : 1] = signed_inverse;
-      if (m < 15) exp[m] = m % 2 ? -inverse : inverse;
-    }
-  }
-};
-constexpr WaveSeries wave_series;
-
 Waves compute_waves(double u) {
-  if (!(u < 700)) {  // e^-u near the smallest double, or below it
-    const double e = std::exp(-u);
-    const double D = e * std::cos(u), B = e * std::sin(u);
-    return {{D + B, B, D - B, D}};
-  }
-  constexpr double nearest = 0x1.8p52;  // adding and taking it away rounds to an integer
-  const double k = (u * 0x1.45f306dc9c883p-1 + nearest) - nearest;  // u 2 / pi
-  const double r = ((u - k * 0x1.921fb54400000p+0) - k * 0x1.0b4611a600000p-34) - k * 0x1.3198a2e037073p-69;
-  const double z = r * r;
-  const __m128d zz = _mm_set1_pd(z);
-  __m128d sc = _mm_loadu_pd(wave_series.sin_cos[9]);
-  for (int j = 8; j >= 0; --j) sc = _mm_add_pd(_mm_mul_pd(sc, zz), _mm_loadu_pd(wave_series.sin_cos[j]));
-  const double s = r * _mm_cvtsd_f64(sc), c = _mm_cvtsd_f64(_mm_unpackhi_pd(sc, sc));
-  // cos u and sin u by the quarter turn k falls in
-  const double turned[4] = {c, -s, -c, s};
-  const int quarter = static_cast<int>(k) & 3;
-  const double cos_u = turned[quarter], sin_u = turned[(quarter + 3) & 3];
-  const double n = (u * 0x1.71547652b82fep+0 + nearest) - nearest;  // u / ln 2
-  const double f = (u - n * 0x1.62e42ff000000p-1) - n * -0x1.718432a1b0e26p-35;
-  double e = wave_series.exp[14];
-  for (int j = 13; j >= 0; --j) e = e * f + wave_series.exp[j];
-  e *= std::bit_cast<double>(static_cast<std::uint64_t>(1023 - static_cast<int>(n)) << 52);
-  const double D = e * cos_u, B = e * sin_u;
+  const double e = std::exp(-u);
+  const double D = e * std::cos(u), B = e * std::sin(u);
   return {{D + B, B, D - B, D}};
 }
 
