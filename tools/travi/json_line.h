@@ -206,7 +206,7 @@ class JsonLineSteps {
   }
   template <char before, std::size_t N, class... Rest>
   [[gnu::always_inline]] char* put_members(char* at, const char (&name)[N], Fresh value, const Rest&... rest) {
-    return put_members<','>(write_number(put_key<before>(at, name), value.value), rest...);
+    return put_members<','>(put_fresh(put_key<before>(at, name), value.value), rest...);
   }
   template <char before, std::size_t N, class... Rest>
   [[gnu::always_inline]] char* put_members(char* at, const char (&name)[N], long value, const Rest&... rest) {
@@ -223,6 +223,15 @@ class JsonLineSteps {
       return at + 2 - one;
     }
     return write_integer(at, value);
+  }
+  // A fresh number made, but a zero (a held rotation, a pin's moment: a
+  // third of them) told apart at once.
+  [[gnu::always_inline]] static char* put_fresh(char* at, double value) {
+    if (std::bit_cast<std::uint64_t>(value) << 1 == 0) {
+      *at = '0';
+      return at + 1;
+    }
+    return write_number(at, value);
   }
   // The text of `value`, copied from where the same bits were written
   // earlier in the line (never those of an infinity or a NaN), or made.

@@ -161,7 +161,7 @@ class Digits {
     // The place of the last digit not '0' among the sixteen, one on; the
     // first digit's bit below them.
     const unsigned kept = (zeros ^ 0xffff) << 1 | 1;
-    return static_cast<std::size_t>(31 ^ __builtin_clz(kept)) + 1;
+    return static_cast<unsigned>(31 ^ __builtin_clz(kept)) + 1u;
 #else
     std::size_t count = 17;
     while (count > 1 && rest_[count - 2] == '0') --count;
@@ -330,7 +330,7 @@ template <Form form>
     }
     // ddd.ddd, or ddd000 with the '0's that follow the digits (so a whole
     // number is its integer text).
-    const auto whole = static_cast<std::size_t>(exponent) + 1;
+    const std::size_t whole = static_cast<unsigned>(exponent) + 1u;
     if (whole >= count) {
       at[0] = digits.lead();
       digits.put_rest(at + 1);
