@@ -145,6 +145,10 @@ PrinterStream start_command(const std::string& command_line) {
   posix_spawnattr_setsigdefault(&attributes, &signals);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
+  // The ending signals wait from before the command starts until it is
+  // held: one that came in between would end the run and leave the
+  // command running behind it.
+  EndingSignalsHeld signals_wait;
   pid_t pid = -1;
   int error = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
